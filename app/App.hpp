@@ -1,34 +1,23 @@
 #pragma once
-// The running program: the window, the font, the session with the script it edits, the
-// panels that show it and the features that work on it. The App creates them, routes
-// each event to them and draws them; each feature keeps its own state.
-//
-//   App.cpp          construction, the frame, event routing and the keyboard commands
-//   AppFiles.cpp     saving, opening (with the questions over unsaved work and over a
-//                    script open in another window)
-//   AppExport.cpp    exporting; the PDF made beside the window
-//   AppRecovery.cpp  recovery copies of unsaved work
-//   AppFeatures.cpp  what ties find, completion and the scene list to the sheet
-//   AppSpelling.cpp  the marks of misspelled words, their menu and F7
-//   AppPreferences.cpp the preferences, kept in user/.settings
+// The running program: the window and its font, the document, the views that show it
+// (the sheet, the title page, the kind bar) and the features that work on it (files,
+// recovery, find, the scene list, spelling, preferences), each with its own state. The
+// App makes them, routes each event to them, runs the commands of the keymap and draws
+// the frame.
 
-#include "app/CompletionOffer.hpp"
-#include "app/ExportJob.hpp"
+#include "app/CrashRecovery.hpp"
 #include "app/FindAndReplace.hpp"
-#include "app/Questions.hpp"
+#include "app/Preferences.hpp"
+#include "app/Proofreading.hpp"
 #include "app/ScenesAndPages.hpp"
-#include "app/Session.hpp"
-#include "app/SpellCheck.hpp"
+#include "app/ScriptFiles.hpp"
 #include "app/Status.hpp"
+#include "document/Document.hpp"
+#include "editor/Keymap.hpp"
 #include "editor/Page.hpp"
 #include "platform/Keyboard.hpp"
 #include "platform/Platform.hpp"
-#include "ui/FileList.hpp"
-#include "ui/Preferences.hpp"
 #include "ui/Font.hpp"
-#include "ui/SaveAs.hpp"
-#include "ui/ScrollBar.hpp"
-#include "ui/SuggestionMenu.hpp"
 #include "ui/TitlePage.hpp"
 #include "ui/ToggleArray.hpp"
 
@@ -41,8 +30,7 @@
 
 class App {
 public:
-    using Clock = Session::Clock;
-    static constexpr std::chrono::seconds recoveryDelay{5}; // a copy at most this far behind the work
+    using Clock = std::chrono::steady_clock;
 
     explicit App(Platform platform = realPlatform());
     App(const App&) = delete;
@@ -57,175 +45,75 @@ public:
     void tick(Clock::time_point now);
     std::optional<Clock::time_point> nextWakeUp() const;
     bool takeFrameWanted();
-    bool exporting() const { return m_export.running(); }
 
-    // Saves under the script's name; asks first when another window changed its file
-    // since this one read or wrote it, unless `anyway`.
-    bool saveScript(bool anyway = false);
-    bool saveScriptAs(const std::string& name); // name in UTF-8
-    bool openScript(const std::string& name);   // "" opens the empty template
-    bool exportScript();
-    // Opens at once when the script is saved, otherwise after the question "Save",
-    // "Discard changes", "Cancel" has been answered.
-    Opening requestOpen(const OpenChoice& choice);
-    bool open(const OpenChoice& choice);
-    // Puts a script in place of the one edited, as a fresh start: the history begins
-    // there (as saved, or unsaved), the caret at the end. The panels stay as they are.
+    // Puts a script in place of the one edited, as a fresh start (as saved, or unsaved),
+    // the caret at its end. The panels stay as they are.
     void load(Script script, bool asSaved = true);
-    // Drops the current script's recovery copy: its changes are given up.
-    void discardRecovery();
-    // Takes back the last step of the history, or makes the last one taken back again.
-    void undo();
-    void redo();
-
-    // The live script, title page and paragraphs.
-    const Script& script() const { return m_session.script; }
     // "Page P of N": the printed page of the caret's paragraph, of the script's pages.
     std::string pageCount();
-    // The modal dialogs (file list, save-as panel, the questions before opening) take all
-    // input while open.
-    bool modal() const
-    {
-        return m_fileList.isOpen() || m_saveAsPanel.isOpen() || m_questions.modal() || m_preferences.isOpen();
-    }
-    // The closing check's answer ends the program once no save is pending.
-    bool quitting() const { return m_afterSave == AfterSave::Quit; }
+    // The dialogs open over everything take all input.
+    bool modal() const { return m_files.modal() || m_preferences.panel.isOpen(); }
 
     // What tests and benchmarks look at and drive.
     sf::RenderWindow& window() { return m_window; }
     const sf::Font& font() const { return m_font.font(); }
-    Session& session() { return m_session; }
-    const Session& session() const { return m_session; }
+    Document& document() { return m_document; }
+    const Document& document() const { return m_document; }
+    const Script& script() const { return m_document.script(); }
     Page& page() { return m_page; }
     const Page& page() const { return m_page; }
     TitlePage& titlePage() { return m_titlePage; }
-    const TitlePage& titlePage() const { return m_titlePage; }
-    ToggleArray& toggleArray() { return m_toggleArray; }
-    const ToggleArray& toggleArray() const { return m_toggleArray; }
-    FileList& fileList() { return m_fileList; }
-    const FileList& fileList() const { return m_fileList; }
-    SaveAs& saveAsPanel() { return m_saveAsPanel; }
-    const SaveAs& saveAsPanel() const { return m_saveAsPanel; }
-    ClosingCheck& closingCheck() { return m_questions.closing; }
-    const ClosingCheck& closingCheck() const { return m_questions.closing; }
-    ClosingCheck& openCheck() { return m_questions.unsaved; }
-    const ClosingCheck& openCheck() const { return m_questions.unsaved; }
-    ClosingCheck& sharedCheck() { return m_questions.shared; }
-    ClosingCheck& changedCheck() { return m_questions.changed; }
-    FindBar& findBar() { return m_find.bar; }
-    const FindBar& findBar() const { return m_find.bar; }
-    SceneList& sceneList() { return m_scenes.list; }
-    const SceneList& sceneList() const { return m_scenes.list; }
-    SuggestionMenu& suggestionMenu() { return m_suggestionMenu; }
+    ToggleArray& kindBar() { return m_kindBar; }
+    const ToggleArray& kindBar() const { return m_kindBar; }
+    ScriptFiles& files() { return m_files; }
+    CrashRecovery& recovery() { return m_recovery; }
+    FindAndReplace& find() { return m_find; }
+    ScenesAndPages& scenes() { return m_scenes; }
+    Proofreading& proofreading() { return m_proofreading; }
     Preferences& preferences() { return m_preferences; }
-    SpellCheck& spelling() { return m_spelling; }
-    ScrollBar& scrollBar() { return m_scrollBar; }
-    const ScrollBar& scrollBar() const { return m_scrollBar; }
-    Platform& platform() { return m_platform; }
     // The kind the bar shows: the current paragraph's.
-    std::int32_t currentKind() const { return m_toggleArray.selected + 1; }
-    // Shown at the window's foot until the next successful save; UTF-8.
-    const std::string& saveProblem() const { return m_status.saveProblem; }
+    std::int32_t currentKind() const { return m_kindBar.selected + 1; }
     // Everything the line at the window's foot says, UTF-8; empty when it is not shown.
-    std::string footLine() const { return m_status.footLine(m_export.underWay()); }
-    const std::string& failure() const { return m_status.failure; } // why the last open or save failed
+    std::string footLine() const { return m_status.footLine(m_files.exportUnderWay()); }
+    const std::string& saveProblem() const { return m_status.saveProblem; } // until the next successful save
+    const std::string& failure() const { return m_status.failure; }         // why the last open or save failed
 
 private:
-    // What to do once the save-as panel has saved an untitled script, or at once.
-    enum class AfterSave { Nothing, Export, Open, QuitOnceSaved, Quit };
+    // Which panel took an event.
+    enum class Taker { Nobody, Menu, Dialog, Find, Sheet };
 
-    // What the event being handled did, for the steps after it.
-    struct EventEffects {
-        Action action = Action::Other;        // what it does to the script, for the history
-        sf::Uint32 typed = 0;                 // the character it types
-        std::optional<TitleLines> titleWas;   // the title page before it changed it
-        bool contentChanged = false;          // it changed a paragraph: the caret is shown
-        bool caretJumped = false;             // it undid or redid a step
-        bool scriptChanged = false;           // it changed anything of the script
-        bool findTook = false;                // it was the find bar's alone
-        bool menuTook = false;                // it was the suggestion menu's alone
-        bool paragraphRemoved = false;        // a key press removed an empty paragraph: its character is spent
-        std::int32_t barBefore = 0;           // the kind bar's choice before a press
-    };
-
-    // Routing.
-    void classify(const sf::Event& event);
-    void deliver(sf::Event& event);
-    void deliverToEditor(sf::Event& event);
-    void afterEvent(const sf::Event& event, const Caret& caretBefore);
-    void onTextEntered();
-    void onKeyPressed(const sf::Event::KeyEvent& key);
-    void onShortcut(const sf::Event::KeyEvent& key);
-    void onMouseButtonPressed(const sf::Event::MouseButtonEvent& press);
-    void chooseKind(std::int32_t kind, bool around = false);
+    void wire(const Platform& platform);
+    void start(const Platform& platform);
+    // `kindBefore` gets the kind bar's choice before the event.
+    Taker deliver(sf::Event& event, std::int32_t& kindBefore);
+    Taker deliverToEditor(const sf::Event& event, std::int32_t& kindBefore);
+    void onWindowEvent(const sf::Event& event);
+    void onKey(const sf::Event::KeyEvent& key, bool findHasKeys);
+    void onCommand(Command command);
+    void onPress(const sf::Event::MouseButtonEvent& press, std::int32_t kindBefore);
+    void afterEvent(const sf::Event& event, Caret caretBefore, std::uint64_t editsBefore, bool findTook);
     void followCurrentKind();
     bool inKindBar(int x, int y) const;
-    // Every change of the script goes into the history, whatever made it.
-    void noteChanges();
-    void takeBack(const Step& step, bool undo);
-    void showTitleLines() { m_titlePage.show(m_session.script); }
+    void showOpened();
+    void pickScene(std::size_t scene);
+    void applySettings(const Settings& was, const Settings& now);
+    void followScenes();
     void drawDialogs();
     // What covers the sheet's top: the kind bar, and the find bar when open.
     float topInset() const;
 
-    // Files.
-    bool saveInto(const std::string& base);
-    void show(Script shown, bool asSaved);
-    void openSaveAs();
-    void answerClosingCheck(ClosingCheck::Answer answer);
-    void answerOpenQuestion(ClosingCheck::Answer answer);
-    void answerSharedQuestion(ClosingCheck::Answer answer);
-    void answerChangedQuestion(ClosingCheck::Answer answer);
-    Opening askBeforeOpening(const OpenChoice& choice);
-    void openPending(const std::optional<OpenChoice>& choice);
-    void pollExport(Clock::time_point now);
-    void noteSaveProblem(const std::string& what, const std::error_code& error);
-    void keepRecovery(const sf::Event& event, Clock::time_point now);
-    void writeRecoveryNow(Clock::time_point now);
-    std::string replayJournalOf(const std::string& id, Script& script);
-    void journal(const std::vector<ScriptEdit>& edits, bool undo, const std::optional<TitleLines>& title);
-
-    // The features on the sheet.
-    void openFind();
-    void closeFind();
-    void onFindCommand(FindBar::Command command);
-    void showMatch(const Match& match);
-    void replaceFound(bool all);
-    bool onCompletionKey(const sf::Event::KeyEvent& key);
-    void acceptCompletion();
-    void pickScene(std::size_t scene);
-    void followScenes();
-    // Spelling.
-    std::vector<WordSpan> marksOf(std::size_t paragraph);
-    void followTyping(const sf::Event& event);
-    void offerSpelling(Caret at);
-    void takeSpelling(std::size_t row);
-    void nextMisspelling();
-    void sayProblem(std::string& problem);
-    // Preferences.
-    void startSettings();
-    void applySettings(const Settings& chosen);
-
     sf::RenderWindow m_window;
     LoadedFont m_font; // before the panels, whose texts take it
-    Session m_session; // before the page, which shows its script
-    Platform m_platform;
     Modifiers m_modifiers;
-    TitlePage m_titlePage;
-    ToggleArray m_toggleArray;
-    Page m_page;
-    ScrollBar m_scrollBar;
-    FileList m_fileList;
-    SaveAs m_saveAsPanel;
-    Questions m_questions;
-    FindAndReplace m_find;
-    CompletionOffer m_completion;
-    ScenesAndPages m_scenes;
-    SpellCheck m_spelling;
-    SuggestionMenu m_suggestionMenu;
-    Preferences m_preferences;
-    ExportJob m_export;
+    Document m_document; // before the views and the features, which follow it
     Status m_status;
-    EventEffects m_event;
-    AfterSave m_afterSave = AfterSave::Nothing;
+    Page m_page;
+    TitlePage m_titlePage;
+    ToggleArray m_kindBar;
+    CrashRecovery m_recovery;
+    Preferences m_preferences;
+    ScriptFiles m_files;
+    FindAndReplace m_find;
+    ScenesAndPages m_scenes;
+    Proofreading m_proofreading;
 };

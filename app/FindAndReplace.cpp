@@ -10,32 +10,125 @@ bool before(const Match& match, std::uint32_t text, std::uint32_t index)
 }
 } // namespace
 
-FindAndReplace::FindAndReplace(const sf::RenderTarget& window, const Script& script) : bar(window), m_script(script)
+FindAndReplace::FindAndReplace(const sf::RenderTarget& window, Document& document, Page& page, TitlePage& titlePage)
+    : bar(window), m_document(document), m_page(page), m_titlePage(titlePage)
 {
+    bar.onCommand = [this](FindBar::Command command) { onCommand(command); };
+    document.subscribe(*this);
 }
 
-void FindAndReplace::open(const sf::String& sought, Caret from)
+void FindAndReplace::open()
 {
-    m_from = from;
+    sf::String sought;
+    if (m_page.hasSelection()) {
+        const std::vector<Paragraph> pieces = m_page.selectedPieces();
+        if (pieces.size() == 1)
+            sought = pieces.front().text;
+    }
+    m_from = m_page.selection().first;
+    m_page.unfocus();
+    m_titlePage.unfocus();
+    m_page.setTopRoom(FindBar::height);
     bar.start(sought);
     search(true);
+    if (const std::optional<Match> match = current())
+        show(*match);
 }
 
 void FindAndReplace::close()
 {
+    if (!isOpen())
+        return;
     bar.setOpen(false);
     bar.unfocus();
     m_found.clear();
     m_sheetMatches.clear();
+    m_page.setTopRoom(0);
+    m_page.focus();
+}
+
+void FindAndReplace::follow()
+{
+    if (isOpen() && m_stale)
+        search(false);
+}
+
+void FindAndReplace::go(bool forward)
+{
+    if (const std::optional<Match> match = step(forward))
+        show(*match);
+}
+
+// Selects a match: on the sheet, scrolled to as the caret is, the keys staying in the
+// find bar; or in its box on the title page.
+void FindAndReplace::show(const Match& match)
+{
+    if (match.text >= fieldCount) {
+        const std::uint32_t paragraph = match.text - fieldCount;
+        m_page.placeCaret({paragraph, match.begin});
+        m_page.placeCaret({paragraph, match.end}, true);
+        m_page.blur();
+        m_page.showCaret(FindBar::top + FindBar::height);
+        return;
+    }
+    m_titlePage.setOpen(true);
+    m_titlePage.select(static_cast<Field>(match.text), match.begin, match.end);
+}
+
+void FindAndReplace::onCommand(FindBar::Command command)
+{
+    std::optional<Match> match;
+    switch (command) {
+    case FindBar::Command::Changed:
+        search(true);
+        match = current();
+        break;
+    case FindBar::Command::Next:
+    case FindBar::Command::Previous:
+        match = step(command == FindBar::Command::Next);
+        break;
+    case FindBar::Command::Replace:
+    case FindBar::Command::ReplaceAll:
+        replaceFound(command == FindBar::Command::ReplaceAll);
+        break;
+    case FindBar::Command::Close:
+        close();
+        break;
+    }
+    if (match)
+        show(*match);
+}
+
+// Replaces the current match and goes to the next, or every match in one step.
+void FindAndReplace::replaceFound(bool all)
+{
+    Replacement made = replacement(all, m_page.caret());
+    if (made.count == 0)
+        return;
+    m_document.commit(Action::Replace, std::move(made.edits));
+    if (made.after) {
+        m_page.placeCaret(*made.after);
+        m_page.blur();
+        m_page.showCaret(FindBar::top + FindBar::height); // the view goes where the page count and the scene list do
+        goOnFrom(*made.after);
+    }
+    search(!all);
+    if (!all)
+        if (const std::optional<Match> match = current())
+            show(*match);
+    if (all)
+        bar.setStatus("Replaced " + std::to_string(made.count));
 }
 
 void FindAndReplace::search(bool move)
 {
+    m_stale = false;
+    const Script& script = m_document.script();
     std::vector<SearchedText> texts;
-    texts.reserve(fieldCount + m_script.paragraphs.size());
+    texts.reserve(fieldCount + script.paragraphs.size());
     for (const TitleField& field : titleFields)
-        texts.push_back({Directorial, &(m_script.*field.member)});
-    for (const Paragraph& paragraph : m_script.paragraphs)
+        texts.push_back({Directorial, &(script.*field.member)});
+    for (const Paragraph& paragraph : script.paragraphs)
         texts.push_back({paragraph.kind, &paragraph.text});
     m_found = findMatches(texts, bar.findBox.text, bar.options());
     m_sheetMatches.clear();
@@ -86,23 +179,26 @@ FindAndReplace::Replacement FindAndReplace::replacement(bool all, Caret caret) c
         return out;
     const sf::String& with = bar.replaceBox.text;
     const std::vector<Match> chosen = all ? m_found : std::vector<Match>{m_found[m_at]};
-    TitleLines lines = m_script.titlePage();
+    const Script& script = m_document.script();
+    ScriptEdit fields{0, {}, {}, caret, caret, {}};
     for (auto from = chosen.begin(); from != chosen.end();) {
         const auto to = std::find_if(from, chosen.end(), [&](const Match& match) { return match.text != from->text; });
         const std::vector<Match> ofText(from, to);
         if (from->text < fieldCount) {
-            sf::String& field = lines.*titleFields[from->text].member;
-            field = replaceMatches(field, ofText, with);
+            const Field field = static_cast<Field>(from->text);
+            const sf::String replaced = replaceMatches(script.field(field), ofText, with);
+            if (replaced != script.field(field))
+                fields.fields.push_back({field, script.field(field), replaced});
         } else {
             const std::uint32_t at = from->text - fieldCount;
-            Paragraph changed = m_script.paragraphs[at];
+            Paragraph changed = script.paragraphs[at];
             replaceMatches(changed, ofText, with);
-            out.edits.push_back({at, {m_script.paragraphs[at]}, {std::move(changed)}, caret, caret});
+            out.edits.push_back({at, {script.paragraphs[at]}, {std::move(changed)}, caret, caret, {}});
         }
         from = to;
     }
-    if (lines != m_script.titlePage())
-        out.titlePage = lines;
+    if (!fields.fields.empty())
+        out.edits.insert(out.edits.begin(), std::move(fields));
     out.count = chosen.size();
     const Match& last = chosen.back();
     if (last.text >= fieldCount) {

@@ -9,27 +9,28 @@ std::size_t headingsIn(const std::vector<Paragraph>& paragraphs)
 }
 } // namespace
 
-ScenesAndPages::ScenesAndPages(const sf::RenderTarget& window) : list(window)
+ScenesAndPages::ScenesAndPages(const sf::RenderTarget& window, Document& document) : list(window)
 {
+    document.subscribe(*this);
 }
 
-void ScenesAndPages::noteEdits(const std::vector<ScriptEdit>& edits, bool undo)
+void ScenesAndPages::edited(const Document&, const Change& change)
 {
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const ScriptEdit& edit = edits[undo ? edits.size() - 1 - i : i];
-        const std::vector<Paragraph>& before = undo ? edit.after : edit.before;
-        const std::vector<Paragraph>& after = undo ? edit.before : edit.after;
-        // The changed range, in the paragraphs' places after this edit.
-        const auto removed = static_cast<std::uint32_t>(before.size()), added = static_cast<std::uint32_t>(after.size());
-        if (!m_changed)
-            m_changedFrom = m_changedTo = edit.at;
-        if (m_changedTo >= edit.at + removed)
-            m_changedTo = m_changedTo - removed + added;
-        m_changedFrom = std::min(m_changedFrom, edit.at);
-        m_changedTo = std::max(m_changedTo, edit.at + added);
-        m_changed = true;
-        noteRows(edit.at, before, after);
-    }
+    const ScriptEdit& edit = change.edit;
+    if (!edit.changesParagraphs())
+        return;
+    const std::vector<Paragraph>& before = change.undo ? edit.after : edit.before;
+    const std::vector<Paragraph>& after = change.undo ? edit.before : edit.after;
+    // The changed range, in the paragraphs' places after this edit.
+    const auto removed = static_cast<std::uint32_t>(before.size()), added = static_cast<std::uint32_t>(after.size());
+    if (!m_changed)
+        m_changedFrom = m_changedTo = edit.at;
+    if (m_changedTo >= edit.at + removed)
+        m_changedTo = m_changedTo - removed + added;
+    m_changedFrom = std::min(m_changedFrom, edit.at);
+    m_changedTo = std::max(m_changedTo, edit.at + added);
+    m_changed = true;
+    noteRows(edit.at, before, after);
 }
 
 void ScenesAndPages::noteRows(std::uint32_t at, const std::vector<Paragraph>& before, const std::vector<Paragraph>& after)
@@ -51,7 +52,7 @@ void ScenesAndPages::noteRows(std::uint32_t at, const std::vector<Paragraph>& be
     }
 }
 
-void ScenesAndPages::noteReplaced()
+void ScenesAndPages::replaced(const Document&)
 {
     m_pagesStale = m_rowsStale = true;
 }

@@ -4,7 +4,7 @@
 // all from one pagination of the script, made again once a frame at most when the script
 // changed.
 
-#include "document/ScriptEdit.hpp"
+#include "document/Document.hpp"
 #include "files/Pagination.hpp"
 #include "ui/SceneList.hpp"
 
@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-class ScenesAndPages {
+class ScenesAndPages : public DocumentListener {
 public:
-    explicit ScenesAndPages(const sf::RenderTarget& window);
+    ScenesAndPages(const sf::RenderTarget& window, Document& document);
 
-    // An event's edits, or a step's taken back when `undo`: the pages follow them from the
-    // first page they can reach, and the rows: a heading's text at once, the headings'
-    // places as paragraphs come and go, and all of them when headings come or go.
-    void noteEdits(const std::vector<ScriptEdit>& edits, bool undo = false);
+    // An edit, or one taken back: the pages follow it from the first page it can reach,
+    // and the rows: a heading's text at once, the headings' places as paragraphs come and
+    // go, and all of them when headings come or go.
+    void edited(const Document& document, const Change& change) override;
     // The script was opened, or changed as a whole.
-    void noteReplaced();
+    void replaced(const Document& document) override;
     // Brings the pages and the rows up to date and marks the caret's scene; the list
     // stands from `top` down to the column's foot at `bottom`. True when the pages were
     // made again.

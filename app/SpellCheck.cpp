@@ -12,9 +12,10 @@ constexpr std::size_t maxSuggestions = 8;
 constexpr std::size_t keptTexts = 200000; // texts whose marks are kept before the cache starts again
 const char* const fallbackLanguage = "en_US";
 
-std::u32string_view viewOf(const sf::String& text, WordSpan word)
+// A hash of a whole text, over the bytes of its code points.
+std::uint64_t textHash(const sf::String& text)
 {
-    return std::u32string_view(reinterpret_cast<const char32_t*>(text.getData()) + word.begin, word.end - word.begin);
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(text.getData()), text.getSize() * sizeof(sf::Uint32)));
 }
 
 // The word as the dictionary reads it: a curly apostrophe as a straight one.
@@ -65,7 +66,7 @@ void SpellCheck::recount(const Script& script)
     forgetMarks();
 }
 
-void SpellCheck::count(const std::vector<ScriptEdit>& edits, bool undo)
+void SpellCheck::count(const ScriptEdit& edit, bool undo)
 {
     bool changed = false;
     auto add = [&](const std::vector<Paragraph>& paragraphs, int by) {
@@ -81,10 +82,8 @@ void SpellCheck::count(const std::vector<ScriptEdit>& edits, bool undo)
             }
         }
     };
-    for (const ScriptEdit& edit : edits) {
-        add(undo ? edit.after : edit.before, -1);
-        add(undo ? edit.before : edit.after, 1);
-    }
+    add(undo ? edit.after : edit.before, -1);
+    add(undo ? edit.before : edit.after, 1);
     if (changed)
         forgetMarks(); // a word of a cue came or went: any paragraph may show it
 }
@@ -101,12 +100,12 @@ void SpellCheck::keep(const std::string& word)
 {
     m_speller->add(asAdded(word));
     const sf::String text = fromUtf8(word);
-    m_wordKeys.insert(wordKey(viewOf(text, {0, static_cast<std::uint32_t>(text.getSize())})));
+    m_wordKeys.insert(wordKey(codePoints(text, {0, static_cast<std::uint32_t>(text.getSize())})));
 }
 
 bool SpellCheck::fine(const sf::String& text, WordSpan word)
 {
-    const std::u32string key = wordKey(viewOf(text, word));
+    const std::u32string key = wordKey(codePoints(text, word));
     if (m_cues.count(key) > 0 || m_wordKeys.count(key) > 0)
         return true;
     const auto ignored = m_ignored.find(m_script);
@@ -120,7 +119,7 @@ const std::vector<WordSpan>& SpellCheck::misspelled(const Paragraph& paragraph)
     static const std::vector<WordSpan> none;
     if (!m_speller || !spellingChecked(paragraph.kind) || paragraph.text.isEmpty())
         return none;
-    const std::uint64_t hash = std::hash<std::u32string_view>()(viewOf(paragraph.text, {0, static_cast<std::uint32_t>(paragraph.text.getSize())}));
+    const std::uint64_t hash = textHash(paragraph.text);
     const auto known = m_marks.find(hash);
     if (known != m_marks.end())
         return known->second;
@@ -196,6 +195,6 @@ bool SpellCheck::addWord(const sf::String& word)
 
 void SpellCheck::ignore(const sf::String& word)
 {
-    m_ignored[m_script].insert(wordKey(viewOf(word, {0, static_cast<std::uint32_t>(word.getSize())})));
+    m_ignored[m_script].insert(wordKey(codePoints(word, {0, static_cast<std::uint32_t>(word.getSize())})));
     forgetMarks();
 }

@@ -30,7 +30,7 @@ public:
 
     // The cues follow the script: all of it anew, or an event's edits (or their undoing).
     void recount(const Script& script);
-    void count(const std::vector<ScriptEdit>& edits, bool undo);
+    void count(const ScriptEdit& edit, bool undo);
     // The script now edited, for what "Ignore" keeps.
     void setScript(const std::string& name);
 
@@ -48,18 +48,6 @@ public:
     bool addWord(const sf::String& word);
     // The word is fine in this script until the program ends.
     void ignore(const sf::String& word);
-
-    // The word the menu is open for: where it stands, what it says and what is offered.
-    struct Offer {
-        std::uint32_t paragraph = 0;
-        WordSpan word;
-        sf::String typed;
-        std::vector<sf::String> suggestions;
-    };
-    std::optional<Offer> offer;
-    // Where a letter was just typed: the word ending there is not marked until the caret
-    // leaves it.
-    std::optional<Caret> typingAt;
 
 private:
     bool fine(const sf::String& text, WordSpan word);

@@ -9,6 +9,7 @@
 #include "files/PrintFile.hpp"
 #include "files/ScriptLoader.hpp"
 #include "files/TextCodec.hpp"
+#include "files/UserFolder.hpp"
 #include "files/ScriptWriter.hpp"
 
 #include "platform/RunProgram.hpp"
@@ -34,7 +35,7 @@ App& theApp()
         Platform quiet; // no dialogs; the real converter for the export figures
         quiet.startProgram = startProgramWithoutShell;
         auto* made = new App(quiet);
-        made->fileList().setOpen(false);
+        made->files().fileList.setOpen(false);
         return made;
     }();
     return *app;
@@ -106,7 +107,7 @@ void typeAtEnd(benchmark::State& state)
     caretInTheMiddle(app, 12);
     for (auto _ : state) {
         send(app, ev::textEntered('a'));
-        send(app, ev::textEntered(8));
+        send(app, ev::keyPressed(sf::Keyboard::BackSpace));
     }
     state.SetLabel("letter + backspace");
 }
@@ -118,7 +119,7 @@ void typeInMiddle(benchmark::State& state)
     caretInTheMiddle(app, 5);
     for (auto _ : state) {
         send(app, ev::textEntered('a'));
-        send(app, ev::textEntered(8));
+        send(app, ev::keyPressed(sf::Keyboard::BackSpace));
     }
     state.SetLabel("letter + backspace");
 }
@@ -147,7 +148,7 @@ void typeAndRubOutAtCaret(benchmark::State& state, App& app)
     for (auto _ : state) {
         send(app, ev::textEntered('a'));
         app.render();
-        send(app, ev::textEntered(8));
+        send(app, ev::keyPressed(sf::Keyboard::BackSpace));
         app.render();
     }
 }
@@ -292,10 +293,10 @@ void typeJournaled(benchmark::State& state)
     app.tick(App::Clock::now() + std::chrono::hours(1));
     for (auto _ : state) {
         send(app, ev::textEntered('a'));
-        send(app, ev::textEntered(8));
+        send(app, ev::keyPressed(sf::Keyboard::BackSpace));
     }
-    app.session().journal.flush();
-    state.counters["durableWrites"] = static_cast<double>(app.session().journal.durableWrites());
+    app.recovery().journal().flush();
+    state.counters["durableWrites"] = static_cast<double>(app.recovery().journal().durableWrites());
     std::filesystem::remove_all("user/.recovery");
     state.SetLabel(state.range(1) ? "journal" : "no journal");
 }
@@ -304,7 +305,7 @@ void typeJournaled(benchmark::State& state)
 struct SpellingFor {
     SpellingFor(App& checked, bool on) : app(checked) { start(on); }
     ~SpellingFor() { start(true); }
-    void start(bool on) { app.spelling().start(on ? "/usr/share/hunspell" : "/nonexistent", "en_US", "user/.dictionary"); }
+    void start(bool on) { app.proofreading().checker.start(on ? "/usr/share/hunspell" : "/nonexistent", "en_US", "user/.dictionary"); }
     App& app;
 };
 
@@ -333,7 +334,7 @@ void spellingFirstFrame(benchmark::State& state)
     app.page().view.setSize(app.page().view.getSize().x, static_cast<float>(whole));
     app.page().view.setCenter(app.page().view.getCenter().x, static_cast<float>(whole / 2));
     for (auto _ : state) {
-        app.spelling().recount(app.script()); // the marks made anew
+        app.proofreading().checker.recount(app.script()); // the marks made anew
         app.render();
         app.window().setActive(true);
         glFinish();
@@ -353,13 +354,13 @@ void nextMisspelling(benchmark::State& state)
     App& app = theApp();
     app.load(*parseFountain(bigFish()));
     if (state.range(0) == 1)
-        while (const auto next = app.spelling().next(app.script(), {0, 0})) {
+        while (const auto next = app.proofreading().checker.next(app.script(), {0, 0})) {
             const sf::String& text = app.script().paragraphs[next->first].text;
-            app.spelling().ignore(text.substring(next->second.begin, next->second.end - next->second.begin));
+            app.proofreading().checker.ignore(text.substring(next->second.begin, next->second.end - next->second.begin));
         }
     for (auto _ : state) {
         app.page().placeCaret({0, 0});
-        app.spelling().recount(app.script());
+        app.proofreading().checker.recount(app.script());
         send(app, ev::keyPressed(sf::Keyboard::F7));
         send(app, ev::keyPressed(sf::Keyboard::Escape));
     }
@@ -398,8 +399,8 @@ void historyMemory(benchmark::State& state)
             send(app, ev::textEntered(typed % 6 == 5 ? ' ' : 'a' + random() % 26));
         }
         state.counters["paragraphs"] = static_cast<double>(paragraphs.size());
-        state.counters["steps"] = static_cast<double>(app.session().history.size());
-        state.counters["historyMiB"] = app.session().history.bytes() / 1048576.0;
+        state.counters["steps"] = static_cast<double>(app.document().history().size());
+        state.counters["historyMiB"] = app.document().history().bytes() / 1048576.0;
         state.counters["heapGrowthMiB"] = (mallinfo2().uordblks - heapBefore) / 1048576.0;
     }
 }
@@ -450,26 +451,25 @@ void exportBigFish(benchmark::State& state)
         return;
     App& app = theApp();
     const Script script = *parseFountain(bigFish());
-    app.load(script);
-    app.session().untitled = false;
-    app.session().fileName = "bigfish";
-    app.platform().askSaveTarget = [](const std::string&) { return SaveChoice{"bigfish-export.pdf", ExportFilter::pdfLetter}; };
-    app.platform().askOverwrite = [](const std::string&) { return true; };
+    writeScript(script, scriptBase("bigfish"), false, {});
+    app.files().openScript("bigfish");
+    app.files().platform().askSaveTarget = [](const std::string&) { return SaveChoice{"bigfish-export.pdf", ExportFilter::pdfLetter}; };
+    app.files().platform().askOverwrite = [](const std::string&) { return true; };
     const Converter converter(startProgramWithoutShell);
     const std::string print = "bigfish-print.html";
     writeBytes(print, printHtml(script, paginate(script), usLetter));
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
-            if (!app.exportScript())
+            if (!app.files().exportScript())
                 state.SkipWithError("the export failed");
-            while (app.exporting()) {
+            while (app.files().exporting()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 app.tick(App::Clock::now());
             }
             break;
         case 1:
-            app.saveScript();
+            app.files().save();
             writeBytes(print, printHtml(app.script(), paginate(app.script()), usLetter));
             break;
         default:
@@ -489,21 +489,20 @@ void framesWhileExporting(benchmark::State& state)
     if (!haveBigFish(state))
         return;
     const Script script = *parseFountain(bigFish());
-    app.load(script);
-    app.session().untitled = false;
-    app.session().fileName = "bigfish";
-    app.platform().askSaveTarget = [](const std::string&) { return SaveChoice{"bigfish-frames.pdf", ExportFilter::pdfLetter}; };
-    app.platform().askOverwrite = [](const std::string&) { return true; };
+    writeScript(script, scriptBase("bigfish"), false, {});
+    app.files().openScript("bigfish");
+    app.files().platform().askSaveTarget = [](const std::string&) { return SaveChoice{"bigfish-frames.pdf", ExportFilter::pdfLetter}; };
+    app.files().platform().askOverwrite = [](const std::string&) { return true; };
     for (auto _ : state) {
         using Clock = std::chrono::steady_clock;
         const Clock::time_point begun = Clock::now();
-        if (!app.exportScript()) {
+        if (!app.files().exportScript()) {
             state.SkipWithError("the export failed");
             break;
         }
         double longest = 0;
         int frames = 0;
-        while (app.exporting()) {
+        while (app.files().exporting()) {
             const Clock::time_point frame = Clock::now();
             app.tick(frame);
             app.render();
@@ -543,12 +542,9 @@ void cutAndPaste500(benchmark::State& state)
         page.placeCaret({1000, 3});
         page.placeCaret({1500, 2}, true);
         state.ResumeTiming();
-        page.cut();
+        page.run(Command::Cut, false);
         page.placeCaret({2000, 0});
-        page.paste();
-        state.PauseTiming();
-        page.edits.clear();
-        state.ResumeTiming();
+        page.run(Command::Paste, false);
     }
     state.SetLabel("Big Fish, cut and paste");
 }
@@ -576,13 +572,13 @@ void findInBigFish(benchmark::State& state)
         return;
     App& app = theApp();
     app.load(*parseFountain(bigFish()));
-    app.findBar().start("edwar");
-    app.findBar().findBox.setCursor(5);
+    app.find().bar.start("edwar");
+    app.find().bar.findBox.setCursor(5);
     for (auto _ : state) {
         send(app, ev::textEntered('d'));
-        send(app, ev::textEntered(8));
+        send(app, ev::keyPressed(sf::Keyboard::BackSpace));
     }
-    app.findBar().setOpen(false);
+    app.find().bar.setOpen(false);
     state.SetLabel("Big Fish, two keys");
 }
 
@@ -596,21 +592,21 @@ void replaceAllEdward(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         app.load(script);
-        app.findBar().start("");
+        app.find().bar.start("");
         for (const char c : std::string("edward"))
             send(app, ev::textEntered(static_cast<sf::Uint32>(c)));
-        app.findBar().replaceBox.setText("Eduardo");
-        app.findBar().replaceBox.focused = true;
-        app.findBar().findBox.focused = false;
+        app.find().bar.replaceBox.setText("Eduardo");
+        app.find().bar.replaceBox.focused = true;
+        app.find().bar.findBox.focused = false;
         send(app, ev::keyPressed(sf::Keyboard::LControl));
         state.ResumeTiming();
         send(app, ev::keyPressed(sf::Keyboard::Enter)); // Control+Return: every match, one step
         state.PauseTiming();
         send(app, ev::keyReleased(sf::Keyboard::LControl));
-        state.counters["replaced"] = std::stoi(app.findBar().status.getString().toAnsiString().substr(9));
+        state.counters["replaced"] = std::stoi(app.find().bar.status.getString().toAnsiString().substr(9));
         state.ResumeTiming();
     }
-    app.findBar().setOpen(false);
+    app.find().bar.setOpen(false);
 }
 
 // A paste of N megabytes from elsewhere: prose in lines of 60 characters, paragraphs of
@@ -629,10 +625,7 @@ void pasteLarge(benchmark::State& state)
         state.PauseTiming();
         app.load(Script("", "", {{Directorial, "Before."}}));
         state.ResumeTiming();
-        app.page().paste();
-        state.PauseTiming();
-        app.page().edits.clear();
-        state.ResumeTiming();
+        app.page().run(Command::Paste, false);
     }
 }
 

@@ -2,29 +2,52 @@
 
 #include <unicode/uchar.h>
 
-const std::unordered_map<std::string, DivType> kindByName = {
-    {"None", None}, {"Scene", Scene}, {"Directorial", Directorial}, {"Name", Name},
-    {"Parenthetical", Parenthetical}, {"Speech", Speech}, {"Transition", Transition},
-    {"Directorial Centered", Centered}, {"PageBreak", PageBreak},
+const KindNames kinds[kindCount] = {
+    {None, "None", ""},
+    {Scene, "Scene", "Scene"},
+    {Directorial, "Directorial", "Directorial"},
+    {Name, "Name", "Name"},
+    {Parenthetical, "Parenthetical", "Parenthetical"},
+    {Speech, "Speech", "Speech"},
+    {Transition, "Transition", "Transition"},
+    {Centered, "Directorial Centered", "Centred"},
+    {PageBreak, "PageBreak", "Page break"},
 };
 
-const std::unordered_map<std::int32_t, std::string> kindNames = {
-    {None, "None"}, {Scene, "Scene"}, {Directorial, "Directorial"}, {Name, "Name"},
-    {Parenthetical, "Parenthetical"}, {Speech, "Speech"}, {Transition, "Transition"},
-    {Centered, "Directorial Centered"}, {PageBreak, "PageBreak"},
-};
+std::string kindName(std::int32_t kind)
+{
+    return kind >= 0 && static_cast<std::size_t>(kind) < kindCount ? kinds[kind].file : kinds[None].file;
+}
 
-const std::unordered_map<std::int32_t, DivType> nextKindOnEnter = {
-    {None, Scene}, {Scene, Directorial}, {Directorial, Name}, {Name, Speech}, {Parenthetical, Speech},
-    {Speech, Name}, {Transition, Scene}, {Centered, Directorial}, {PageBreak, Scene},
-};
+std::optional<DivType> kindNamed(std::string_view name)
+{
+    for (const KindNames& names : kinds)
+        if (name == names.file)
+            return names.kind;
+    return std::nullopt;
+}
+
+std::vector<sf::String> kindBarLabels()
+{
+    std::vector<sf::String> labels;
+    for (DivType kind = Scene; kind <= Transition; kind = static_cast<DivType>(kind + 1))
+        labels.push_back(kinds[kind].label);
+    return labels;
+}
 
 DivType kindOnEnter(std::int32_t kind, KeyChain chain)
 {
     if (chain == KeyChain::FinalDraft && (kind == Directorial || kind == Speech))
         return Directorial;
-    const auto next = nextKindOnEnter.find(kind);
-    return next == nextKindOnEnter.end() ? Scene : next->second;
+    switch (kind) {
+    case Scene: return Directorial;
+    case Directorial: return Name;
+    case Name: return Speech;
+    case Parenthetical: return Speech;
+    case Speech: return Name;
+    case Centered: return Directorial;
+    default: return Scene; // after a transition, a page break or none
+    }
 }
 
 DivType kindOnTab(std::int32_t kind, bool empty)

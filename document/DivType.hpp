@@ -2,9 +2,12 @@
 
 #include <SFML/System/String.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 // The kind of a paragraph. The values are stored nowhere but the kind names are:
 // a script file gives each paragraph's kind as its name string. The kind bar offers the
@@ -27,12 +30,25 @@ enum DivType : std::int32_t {
 // Name show, save, print and export them in capitals.
 enum class CaseMode : std::int32_t { Mixed, Upper };
 
-// Lookups with checked access (at); built before main and never changed.
-extern const std::unordered_map<std::string, DivType> kindByName;
-extern const std::unordered_map<std::int32_t, std::string> kindNames;
-extern const std::unordered_map<std::int32_t, DivType> nextKindOnEnter;
+// The one table of the kinds' names, in the order of their values: the name a script
+// file gives a paragraph's kind, and the label of its button on the kind bar, which
+// offers the kinds from Scene to Transition in this order.
+struct KindNames {
+    DivType kind;
+    const char* file;
+    const char* label;
+};
+constexpr std::size_t kindCount = 9;
+extern const KindNames kinds[kindCount];
+// A kind's name in a script file; "None" for a value beyond the kinds.
+std::string kindName(std::int32_t kind);
+// The kind a script file names, exactly as written; none for a name of no kind.
+std::optional<DivType> kindNamed(std::string_view name);
+// The kind bar's labels, Scene to Transition.
+std::vector<sf::String> kindBarLabels();
 
-// Which kind Enter gives: this program's chain (Scene, Directorial, Name, Speech, Name …)
+// Which kind Enter gives: this program's chain (Scene, Directorial, Name, Speech, Name …;
+// after a parenthetical speech, after a transition a heading, after centred text action)
 // or Final Draft's, where action and speech are followed by action.
 enum class KeyChain { Quillmere, FinalDraft };
 DivType kindOnEnter(std::int32_t kind, KeyChain chain);

@@ -7,8 +7,9 @@
 std::uint64_t hashOf(const Paragraph& paragraph)
 {
     const sf::String& text = paragraph.text;
-    std::uint64_t hash = std::hash<std::u32string_view>()(
-        std::u32string_view(reinterpret_cast<const char32_t*>(text.getData()), text.getSize()));
+    // The code points' bytes: a char may read any object, a char32_t not an sf::Uint32.
+    std::uint64_t hash = std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(text.getData()), text.getSize() * sizeof(sf::Uint32)));
     auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 0x100000001b3ull + (hash >> 29); };
     mix(static_cast<std::uint64_t>(paragraph.kind) << 1 | (paragraph.dual ? 1 : 0));
     for (std::size_t i = 0; i < paragraph.styles.size() && i < text.getSize(); ++i)
@@ -39,6 +40,8 @@ void SavedMark::forget()
 void SavedMark::note(const std::vector<ScriptEdit>& edits, bool undo)
 {
     auto one = [this, undo](const ScriptEdit& edit) {
+        if (!edit.changesParagraphs())
+            return; // the title page is compared whole
         const std::size_t removed = (undo ? edit.after : edit.before).size();
         const std::size_t inserted = (undo ? edit.before : edit.after).size();
         const std::size_t end = std::min(m_size, edit.at + removed);

@@ -95,6 +95,7 @@ struct TitleField {
 
 // The fields in the order of the panel and of the script file: title, author line,
 // credit, source, draft date, contact, notes.
+enum class Field : std::uint8_t { Title, Author, Credit, Source, DraftDate, Contact, Notes };
 constexpr std::size_t titleFieldCount = 7;
 extern const TitleField titleFields[titleFieldCount];
 // The fields set at a place, from the top down.
@@ -113,6 +114,8 @@ struct Script : TitleLines {
 
     const TitleLines& titlePage() const { return *this; }
     void setTitlePage(const TitleLines& lines) { static_cast<TitleLines&>(*this) = lines; }
+    sf::String& field(Field which) { return this->*titleFields[static_cast<std::size_t>(which)].member; }
+    const sf::String& field(Field which) const { return this->*titleFields[static_cast<std::size_t>(which)].member; }
     bool operator==(const Script& other) const
     {
         return titlePage() == other.titlePage() && paragraphs == other.paragraphs;

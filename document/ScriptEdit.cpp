@@ -17,3 +17,11 @@ void applyEdit(std::vector<Paragraph>& paragraphs, const ScriptEdit& edit, bool 
     if (paragraphs.empty())
         paragraphs.push_back({Scene, sf::String()});
 }
+
+void applyEdit(Script& script, const ScriptEdit& edit, bool undo)
+{
+    if (edit.changesParagraphs())
+        applyEdit(script.paragraphs, edit, undo);
+    for (const FieldEdit& field : edit.fields)
+        script.field(field.field) = undo ? field.before : field.after;
+}

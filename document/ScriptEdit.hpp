@@ -18,17 +18,29 @@ struct Caret {
     }
 };
 
-// One change of a script's paragraphs: those from `at` on, `before`, became `after`.
-// Typing changes one paragraph; Enter inserts one (before is empty); removing a paragraph
-// leaves after empty.
+// A title-page field's text before and after a change.
+struct FieldEdit {
+    Field field = Field::Title;
+    sf::String before, after;
+};
+
+// One change of a script: its paragraphs from `at` on, `before`, became `after`, and the
+// title-page fields in `fields` changed. Typing changes one paragraph; Enter inserts one
+// (before is empty); removing a paragraph leaves after empty; typing on the title page
+// changes a field and no paragraph.
 struct ScriptEdit {
     std::uint32_t at = 0;
     std::vector<Paragraph> before;
     std::vector<Paragraph> after;
     Caret caretBefore;
     Caret caretAfter;
+    std::vector<FieldEdit> fields;
+
+    bool changesParagraphs() const { return !before.empty() || !after.empty(); }
 };
 
-// Makes the edit on the paragraphs, or takes it back. A script keeps at least one
-// paragraph: taking the last one away leaves an empty scene heading.
+// Makes the edit on the script, or takes it back. A script keeps at least one paragraph:
+// taking the last one away leaves an empty scene heading.
+void applyEdit(Script& script, const ScriptEdit& edit, bool undo = false);
+// The same on the paragraphs alone.
 void applyEdit(std::vector<Paragraph>& paragraphs, const ScriptEdit& edit, bool undo = false);

@@ -9,16 +9,22 @@
 #include <memory>
 
 namespace {
-// One word-break iterator for the program's one thread: making one costs more than a
-// paragraph's check.
-icu::BreakIterator* wordBreaks()
+// One word-break iterator for each thread (making one costs more than a paragraph's
+// check), with the text it reads: ICU keeps a reference to that text, so it lives beside
+// the iterator rather than in a caller's frame.
+struct WordBreaks {
+    std::unique_ptr<icu::BreakIterator> iterator;
+    icu::UnicodeString text;
+};
+
+WordBreaks& wordBreaks()
 {
-    static std::unique_ptr<icu::BreakIterator> breaks = [] {
+    thread_local WordBreaks breaks = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
+        return WordBreaks{U_SUCCESS(status) ? std::move(made) : nullptr, {}};
     }();
-    return breaks.get();
+    return breaks;
 }
 
 bool isSpace(sf::Uint32 c)
@@ -29,12 +35,17 @@ bool isSpace(sf::Uint32 c)
 // Whether the run of letters without spaces from `begin` to `end` is a web or mail address.
 bool isAddress(const sf::String& text, std::size_t begin, std::size_t end)
 {
-    const std::u32string token(reinterpret_cast<const char32_t*>(text.getData()) + begin, end - begin);
+    const std::u32string token = codePoints(text, {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
     if (token.find(U'@') != std::u32string::npos || token.find(U"://") != std::u32string::npos)
         return true;
     return token.size() > 4 && (token[0] | 32) == 'w' && (token[1] | 32) == 'w' && (token[2] | 32) == 'w' && token[3] == '.';
 }
 } // namespace
+
+std::u32string codePoints(const sf::String& text, WordSpan span)
+{
+    return std::u32string(text.begin() + span.begin, text.begin() + span.end);
+}
 
 bool spellingChecked(std::int32_t kind)
 {
@@ -44,11 +55,13 @@ bool spellingChecked(std::int32_t kind)
 std::vector<WordSpan> checkedWords(const sf::String& text)
 {
     std::vector<WordSpan> words;
-    icu::BreakIterator* breaks = wordBreaks();
+    WordBreaks& held = wordBreaks();
+    icu::BreakIterator* breaks = held.iterator.get();
     if (!breaks || text.isEmpty())
         return words;
-    const icu::UnicodeString units =
-        icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.getData()), static_cast<std::int32_t>(text.getSize()));
+    // UChar32 is the signed form of sf::Uint32, which may read it.
+    held.text = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.getData()), static_cast<std::int32_t>(text.getSize()));
+    const icu::UnicodeString& units = held.text;
     breaks->setText(units);
     // Addresses are found first, as the stretches without spaces that hold one.
     std::vector<WordSpan> addresses;
@@ -94,7 +107,7 @@ std::vector<std::u32string> cueWords(const sf::String& cue)
 {
     std::vector<std::u32string> keys;
     for (const WordSpan& word : checkedWords(cue))
-        keys.push_back(wordKey(std::u32string_view(reinterpret_cast<const char32_t*>(cue.getData()) + word.begin, word.end - word.begin)));
+        keys.push_back(wordKey(codePoints(cue, word)));
     return keys;
 }
 

@@ -17,6 +17,9 @@ struct WordSpan {
     std::uint32_t begin = 0, end = 0; // [begin, end)
 };
 
+// The code points of a stretch of a text, copied (an sf::Uint32 may not be read as a char32_t).
+std::u32string codePoints(const sf::String& text, WordSpan span);
+
 // Scene headings and names are places and people: they, and page breaks, are not checked.
 bool spellingChecked(std::int32_t kind);
 

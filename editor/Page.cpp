@@ -1,17 +1,15 @@
-// The page: the script's paragraphs on the sheet, the caret and the selection across
-// them, the keys, the mouse, the clipboard and scrolling.
+// The sheet: the document's paragraphs laid out and drawn, and the keys, typing and the
+// mouse turned into commands on the document.
 //
-//   layout     line counts, tops and shown lines that follow the script's edits
-//   editing    the edits typing, kinds, Enter, Backspace, Delete and the clipboard make
-//   caret      placing it, moving it with keys and the mouse, the selection
+//   layout     line counts, tops and shown lines that follow the document's edits
+//   commands   the sheet's commands: moving the caret, editing, the clipboard
+//   events     the mouse, typing and the keys
 //   view       scrolling and following the caret
 //   drawing    what is in view: bands, text, marks, caret, page ends
 #include "editor/Page.hpp"
 
-#include "document/Editing.hpp"
 #include "files/Pagination.hpp"
 #include "ui/Font.hpp"
-#include "ui/TextField.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -34,35 +32,36 @@ constexpr float pageEndDash = 6, pageEndGap = 5; // pixels
 constexpr unsigned pageNumberSize = 14;
 constexpr std::size_t keptAround = 64;  // paragraphs beyond the view whose shown lines stay
 constexpr std::size_t mostLaidOut = 512; // shown lines held before the far ones are dropped
-
-bool movesCaret(sf::Keyboard::Key key)
-{
-    return key == sf::Keyboard::Left || key == sf::Keyboard::Right || key == sf::Keyboard::Up ||
-           key == sf::Keyboard::Down || key == sf::Keyboard::Home || key == sf::Keyboard::End;
-}
 } // namespace
 
-Page::Page(const sf::RenderTarget& window, Script& script) : Group(window), m_script(&script)
+Page::Page(const sf::RenderTarget& window, Document& document, const Modifiers& modifiers)
+    : Group(window), m_document(document), m_modifiers(modifiers), m_scrollBar(window)
 {
     background.setFillColor(sheetColour);
     background.setSize({sheetWidth, 980});
     background.setPosition(sheetLeft, 0);
-    reload();
+    document.subscribe(*this);
+    document.subscribe(m_completion);
+    m_completion.replaced(document);
+    layOutAgain();
 }
 
 // ---- layout ----
 
-void Page::reload()
+void Page::edited(const Document&, const Change& change)
 {
-    if (m_script->paragraphs.empty())
-        m_script->paragraphs.push_back({Scene, sf::String()});
-    m_typingStyle.reset();
+    const ScriptEdit& edit = change.edit;
+    if (edit.changesParagraphs())
+        relayout(edit.at, change.undo ? edit.after.size() : edit.before.size(),
+                 change.undo ? edit.before.size() : edit.after.size());
+}
+
+// A script opened or started anew: laid out afresh, the sheet taking the keys; the view
+// stays where it was.
+void Page::replaced(const Document&)
+{
     layOutAgain();
-    const auto last = static_cast<std::uint32_t>(size() - 1);
-    m_caret = m_anchor = {last, static_cast<std::uint32_t>(paragraph(last).text.getSize())};
     m_focused = true;
-    m_ghost.clear();
-    edits.clear();
 }
 
 void Page::layOutAgain()
@@ -72,7 +71,7 @@ void Page::layOutAgain()
     m_tops.clear();
     m_bottoms.clear();
     m_reach.clear();
-    relayout(0, 0, m_script->paragraphs.size());
+    relayout(0, 0, size());
 }
 
 namespace {
@@ -156,7 +155,7 @@ void Page::restack(std::size_t from)
     while (from > 0 && isDialogue(paragraph(from - 1).kind))
         --from;
     double y = from == 0 ? firstTop : m_reach[from - 1];
-    const std::vector<Paragraph>& all = m_script->paragraphs;
+    const std::vector<Paragraph>& all = m_document.script().paragraphs;
     for (std::size_t i = from; i < n;) {
         if (!isDialogue(paragraph(i).kind)) {
             y = place(i++, Column::Whole, y);
@@ -194,7 +193,7 @@ void Page::dropFarLayouts(std::size_t first, std::size_t last) const
         return;
     const std::size_t from = first > keptAround ? first - keptAround : 0, to = last + keptAround;
     for (std::size_t i = 0; i < m_slots.size(); ++i)
-        if (m_slots[i].shown && (i < from || i >= to) && i != m_caret.paragraph && i != m_anchor.paragraph) {
+        if (m_slots[i].shown && (i < from || i >= to) && i != caret().paragraph && i != anchor().paragraph) {
             m_slots[i].shown.reset();
             --m_laidOut;
         }
@@ -202,302 +201,128 @@ void Page::dropFarLayouts(std::size_t first, std::size_t last) const
 
 // ---- editing ----
 
-void Page::make(ScriptEdit change)
+// ---- commands ----
+
+void Page::run(Command command, bool shift)
 {
-    applyEdit(m_script->paragraphs, change);
-    relayout(change.at, change.before.size(), change.after.size());
-    edits.push_back(std::move(change));
+    if (command <= Command::PageDown || command == Command::ScriptStart || command == Command::ScriptEnd)
+        runMoving(command, shift);
+    else
+        runEditing(command);
 }
 
-void Page::edit(const ScriptEdit& change)
+void Page::runEditing(Command command)
 {
-    make(change);
-    m_caret = m_anchor = change.caretAfter;
-    m_caret.paragraph = m_anchor.paragraph = std::min<std::uint32_t>(m_caret.paragraph, static_cast<std::uint32_t>(size() - 1));
-}
-
-void Page::apply(const ScriptEdit& change, bool undo)
-{
-    applyEdit(m_script->paragraphs, change, undo);
-    relayout(change.at, undo ? change.after.size() : change.before.size(), undo ? change.before.size() : change.after.size());
-    m_caret.paragraph = std::min<std::uint32_t>(m_caret.paragraph, static_cast<std::uint32_t>(size() - 1));
-    m_caret.index = std::min<std::uint32_t>(m_caret.index, static_cast<std::uint32_t>(currentParagraph().text.getSize()));
-    m_anchor = m_caret;
-}
-
-void Page::changeText(Paragraph changed, std::uint32_t index)
-{
-    const Caret before = m_caret;
-    m_caret.index = index;
-    m_anchor = m_caret;
-    make({before.paragraph, {currentParagraph()}, {std::move(changed)}, before, m_caret});
-}
-
-void Page::addParagraph(DivType kind)
-{
-    const Caret before = m_caret;
-    const std::uint32_t at = m_caret.paragraph + 1;
-    m_caret = m_anchor = {at, 0};
-    make({at, {}, {{kind, sf::String()}}, before, m_caret});
-}
-
-void Page::setKind(std::int32_t kind, bool around)
-{
-    m_focused = true;
-    const Paragraph& was = currentParagraph();
-    Paragraph now = was;
-    now.kind = static_cast<DivType>(kind);
-    now.dual = was.dual && kind == Name;
-    std::uint32_t index = m_caret.index;
-    const bool wrapped = was.text.getSize() >= 2 && was.text[0] == '(' && was.text[was.text.getSize() - 1] == ')';
-    if (kind == Parenthetical && was.text.isEmpty()) {
-        insertText(now, 0, "()", typingStyle());
-        index = 1;
-    } else if (kind == Parenthetical && around && !wrapped) {
-        insertText(now, now.text.getSize(), ")", was.styleAt(was.text.getSize() - 1));
-        insertText(now, 0, "(", was.styleAt(0));
-        index += 1;
-    } else if (kind != Parenthetical && was.kind == Parenthetical && was.text == "()") {
-        eraseText(now, 0, 2);
-        index = 0;
+    switch (command) {
+    case Command::NewParagraph: m_document.newParagraph(m_chain); break;
+    case Command::ControlEnter: // Final Draft's page break
+        if (m_chain == KeyChain::FinalDraft)
+            m_document.pageBreak();
+        else
+            m_document.newParagraph(m_chain);
+        break;
+    case Command::DeleteBackward: m_document.deleteBackward(); break;
+    case Command::DeleteForward: m_document.deleteForward(); break;
+    case Command::NextKind: setKind(kindOnTab(currentParagraph().kind, currentParagraph().text.isEmpty())); break;
+    case Command::PreviousKind: setKind(kindOnShiftTab(currentParagraph().kind)); break;
+    case Command::Bold: m_document.toggleStyle(Bold); break;
+    case Command::Italic: m_document.toggleStyle(Italic); break;
+    case Command::Underline: m_document.toggleStyle(Underline); break;
+    case Command::Dual: m_document.toggleDual(); break;
+    case Command::Copy: // with nothing selected the clipboard keeps what the writer put there
+        if (hasSelection())
+            m_clipboard.put(selectedPieces());
+        break;
+    case Command::Cut:
+        if (hasSelection()) {
+            m_clipboard.put(selectedPieces());
+            m_document.replaceSelection({}, Action::Cut);
+        }
+        break;
+    case Command::Paste: paste(); break;
+    case Command::SelectAll: m_document.selectAll(); break;
+    case Command::KindScene:
+    case Command::KindDirectorial:
+    case Command::KindName:
+    case Command::KindParenthetical: // puts a text in parentheses
+    case Command::KindSpeech:
+    case Command::KindTransition:
+        setKind(static_cast<DivType>(Scene + (static_cast<int>(command) - static_cast<int>(Command::KindScene))),
+                command == Command::KindParenthetical);
+        break;
+    case Command::PageBreak: m_document.pageBreak(); break;
+    case Command::Undo:
+    case Command::Redo:
+        if (const Step* step = command == Command::Undo ? m_document.undo() : m_document.redo(); step && step->changesParagraphs())
+            m_focused = true;
+        break;
+    default: break;
     }
-    if (now == was)
-        return;
-    const Caret before = m_caret;
-    if (now.text != was.text)
-        m_anchor = m_caret = {m_caret.paragraph, index};
-    make({before.paragraph, {was}, {std::move(now)}, before, m_caret});
-}
-
-void Page::deleteCurrentIfEmpty()
-{
-    if (m_caret.paragraph == 0 || !currentParagraph().text.isEmpty() || hasSelection())
-        return;
-    const Caret before = m_caret;
-    const Paragraph gone = currentParagraph();
-    const std::uint32_t above = m_caret.paragraph - 1;
-    m_caret = m_anchor = {above, static_cast<std::uint32_t>(paragraph(above).text.getSize())};
-    make({before.paragraph, {gone}, {}, before, m_caret});
-}
-
-void Page::replaceSelection(const std::vector<Paragraph>& pieces)
-{
-    const auto [from, to] = selection();
-    ScriptEdit change = replacement(m_script->paragraphs, from, to, pieces, m_caret);
-    m_caret = m_anchor = change.caretAfter;
-    make(std::move(change));
-}
-
-// With nothing selected the clipboard keeps what the writer put there.
-void Page::copy()
-{
-    if (hasSelection())
-        clipboard.put(selectedPieces());
-}
-
-void Page::cut()
-{
-    if (!hasSelection())
-        return;
-    clipboard.put(selectedPieces());
-    replaceSelection({});
 }
 
 void Page::paste()
 {
-    const std::vector<Paragraph> pieces = clipboard.take(&refusedPaste);
+    std::string refusal;
+    const std::vector<Paragraph> pieces = m_clipboard.take(&refusal);
     if (!pieces.empty())
-        replaceSelection(pieces);
+        m_document.replaceSelection(pieces, Action::Paste);
+    if (!refusal.empty() && onNotice)
+        onNotice(refusal);
 }
 
-std::uint8_t Page::typingStyle() const
+// Page Up and Page Down turn the view by its height less two lines, the caret with it.
+void Page::runMoving(Command command, bool shift)
 {
-    if (m_typingStyle && m_typingAt == m_caret)
-        return *m_typingStyle;
-    const Paragraph& here = currentParagraph();
-    return here.styleAt(m_caret.index > 0 ? m_caret.index - 1 : 0); // the letter before, or at the start the first
-}
-
-void Page::toggleStyle(std::uint8_t bits)
-{
-    if (!hasSelection()) {
-        m_typingStyle = static_cast<std::uint8_t>(typingStyle() ^ bits);
-        m_typingAt = m_caret;
-        return;
-    }
-    const Caret from = selection().first, to = selection().second; // named, so that the lambda may take them
-    auto stretch = [&](std::uint32_t i) {
-        return std::pair<std::size_t, std::size_t>(i == from.paragraph ? from.index : 0,
-                                                   i == to.paragraph ? to.index : paragraph(i).text.getSize());
-    };
-    bool all = true;
-    for (std::uint32_t i = from.paragraph; i <= to.paragraph; ++i) {
-        const auto [a, b] = stretch(i);
-        all = all && (a >= b || hasStyle(paragraph(i), a, b, bits));
-    }
-    ScriptEdit change{from.paragraph, {}, {}, m_caret, m_caret};
-    for (std::uint32_t i = from.paragraph; i <= to.paragraph; ++i) {
-        const auto [a, b] = stretch(i);
-        Paragraph styled = paragraph(i);
-        setStyle(styled, a, b, bits, !all);
-        change.before.push_back(paragraph(i));
-        change.after.push_back(std::move(styled));
-    }
-    if (change.before != change.after)
-        make(std::move(change));
-}
-
-void Page::toggleDual()
-{
-    auto inBlock = [this](std::size_t i) { return paragraph(i).kind == Parenthetical || paragraph(i).kind == Speech; };
-    std::size_t cue = m_caret.paragraph;
-    while (cue > 0 && inBlock(cue))
-        --cue;
-    if (paragraph(cue).kind != Name)
-        return; // not in a speech block
-    Paragraph changed = paragraph(cue);
-    if (!changed.dual) {
-        // It pairs with the block just before, which must be a speech block of its own and
-        // not the second half of a pair already.
-        if (cue == 0 || !inBlock(cue - 1))
-            return;
-        std::size_t before = cue - 1;
-        while (before > 0 && inBlock(before))
-            --before;
-        if (paragraph(before).kind == Name && paragraph(before).dual)
-            return;
-    }
-    changed.dual = !changed.dual;
-    make({static_cast<std::uint32_t>(cue), {paragraph(cue)}, {std::move(changed)}, m_caret, m_caret});
-}
-
-void Page::onTextEntered(sf::Uint32 code)
-{
-    if (!m_focused || dragging)
-        return;
-    if (code != 8 && (!TextField::isText(code) || currentParagraph().kind == PageBreak))
-        return; // a page break holds no text
-    if (hasSelection() && m_anchor.paragraph != m_caret.paragraph) {
-        replaceSelection(code == 8 ? std::vector<Paragraph>{} : std::vector<Paragraph>{{None, sf::String(code)}});
-        return;
-    }
-    const std::uint8_t style = typingStyle();
-    Paragraph changed = currentParagraph();
-    std::uint32_t index = m_caret.index;
-    if (hasSelection()) {
-        const auto [from, to] = selection();
-        eraseText(changed, from.index, to.index);
-        index = from.index;
-    } else if (code == 8) {
-        if (index == 0)
-            return;
-        --index;
-        eraseText(changed, index, index + 1);
-    }
-    if (code != 8) {
-        // A ")" typed just before the closing ")" of a parenthetical steps over it.
-        if (code == ')' && changed.kind == Parenthetical && index < changed.text.getSize() && changed.text[index] == ')')
-            ++index;
-        else
-            insertText(changed, index++, sf::String(code), style);
-    }
-    if (changed == currentParagraph()) {
-        m_caret.index = m_anchor.index = index;
-        m_anchor.paragraph = m_caret.paragraph;
-        return;
-    }
-    changeText(std::move(changed), index);
-}
-
-// Delete takes a selection across paragraphs as Backspace would, an empty paragraph (the
-// caret going to the next one when it was the first), or the character after the caret.
-void Page::onDelete()
-{
-    if (hasSelection() && m_anchor.paragraph != m_caret.paragraph) {
-        replaceSelection({});
-        return;
-    }
-    const Paragraph& here = currentParagraph();
-    if (!hasSelection() && here.text.isEmpty() && size() > 1) {
-        if (m_caret.paragraph > 0) {
-            deleteCurrentIfEmpty();
-            return;
-        }
-        const Caret before = m_caret;
-        m_caret = m_anchor = {0, 0};
-        make({0, {here}, {}, before, m_caret});
-        return;
-    }
-    Paragraph changed = here;
-    std::uint32_t index = m_caret.index;
-    if (hasSelection()) {
-        const auto [from, to] = selection();
-        eraseText(changed, from.index, to.index);
-        index = from.index;
-    } else if (index < changed.text.getSize()) {
-        eraseText(changed, index, index + 1);
+    if (command == Command::PageUp || command == Command::PageDown) {
+        const double step = viewHeight() - 2 * Sheet::lineHeight;
+        const double by = command == Command::PageDown ? step : -step;
+        const Point at = caretPoint();
+        scrollTo(m_viewTop + by);
+        placeCaret(caretNear(static_cast<float>(at.x), at.y + by + Sheet::lineHeight / 2), shift);
+    } else if (command == Command::ScriptStart) {
+        placeCaret({0, 0}, shift);
+        scrollTo(0);
+    } else if (command == Command::ScriptEnd) {
+        const auto last = static_cast<std::uint32_t>(size() - 1);
+        placeCaret({last, static_cast<std::uint32_t>(paragraph(last).text.getSize())}, shift);
     } else {
-        return;
+        placeCaret(moved(command), shift);
     }
-    changeText(std::move(changed), index);
 }
-
-// ---- caret ----
 
 void Page::placeCaret(Caret at, bool extend)
 {
-    at.paragraph = std::min<std::uint32_t>(at.paragraph, static_cast<std::uint32_t>(size() - 1));
-    at.index = std::min<std::uint32_t>(at.index, static_cast<std::uint32_t>(paragraph(at.paragraph).text.getSize()));
-    m_caret = at;
-    if (!extend)
-        m_anchor = at;
+    m_document.placeCaret(at, extend);
     m_focused = true;
 }
 
-std::pair<Caret, Caret> Page::selection() const
+void Page::setKind(DivType kind, bool around)
 {
-    return m_anchor < m_caret ? std::pair{m_anchor, m_caret} : std::pair{m_caret, m_anchor};
-}
-
-void Page::selectAll()
-{
-    m_anchor = {0, 0};
-    const auto last = static_cast<std::uint32_t>(size() - 1);
-    m_caret = {last, static_cast<std::uint32_t>(paragraph(last).text.getSize())};
     m_focused = true;
-}
-
-std::vector<Paragraph> Page::selectedPieces() const
-{
-    const auto [from, to] = selection();
-    return piecesBetween(m_script->paragraphs, from, to);
+    m_document.setKind(kind, around);
 }
 
 void Page::unfocus()
 {
     m_focused = false;
-    collapseSelection();
-}
-
-void Page::blur()
-{
-    m_focused = false;
+    if (hasSelection())
+        m_document.placeCaret(caret());
 }
 
 Page::Point Page::caretPoint() const
 {
-    const sf::Vector2f at = shown(m_caret.paragraph).caretPoint(m_caret.index);
-    return {at.x, paragraphTop(m_caret.paragraph) + at.y};
+    const sf::Vector2f at = shown(current()).caretPoint(caret().index);
+    return {at.x, paragraphTop(current()) + at.y};
 }
 
 // Up and Down move by a line's capacity of characters; Home and End go to the ends of
 // the caret's line.
-Caret Page::moved(sf::Keyboard::Key key) const
+Caret Page::moved(Command command) const
 {
     const std::uint32_t length = static_cast<std::uint32_t>(currentParagraph().text.getSize());
     const std::uint32_t lineChars = lineCharsOf(currentParagraph().kind);
     const std::uint32_t last = static_cast<std::uint32_t>(size() - 1);
-    Caret at = m_caret;
+    Caret at = caret();
     auto previousEnd = [&] {
         if (at.paragraph > 0)
             at = {at.paragraph - 1, static_cast<std::uint32_t>(paragraph(at.paragraph - 1).text.getSize())};
@@ -506,51 +331,42 @@ Caret Page::moved(sf::Keyboard::Key key) const
         if (at.paragraph < last)
             at = {at.paragraph + 1, 0};
     };
-    switch (key) {
-    case sf::Keyboard::Left:
+    switch (command) {
+    case Command::Left:
         if (at.index == 0)
             previousEnd();
         else
             --at.index;
         break;
-    case sf::Keyboard::Right:
+    case Command::Right:
         if (at.index == length)
             nextStart();
         else
             ++at.index;
         break;
-    case sf::Keyboard::Up:
+    case Command::Up:
         if (at.index < lineChars)
             previousEnd();
         else
             at.index -= lineChars;
         break;
-    case sf::Keyboard::Down:
+    case Command::Down:
         if (at.index + lineChars >= length)
             nextStart();
         else
             at.index += lineChars;
         break;
-    case sf::Keyboard::Home:
-    case sf::Keyboard::End: {
+    case Command::LineStart:
+    case Command::LineEnd: {
         const Wrap& wrap = shown(at.paragraph).wrap;
         const std::size_t row = wrap.rowOf(at.index);
-        at.index = wrap.lineStart(row) + (key == sf::Keyboard::End ? wrap.shownCells(row) : 0);
+        at.index = wrap.lineStart(row) + (command == Command::LineEnd ? wrap.shownCells(row) : 0);
         break;
     }
     default:
         break;
     }
     return at;
-}
-
-void Page::onMovingKey(const sf::Event::KeyEvent& key)
-{
-    if (!key.shift && hasSelection())
-        collapseSelection();
-    m_caret = moved(key.code);
-    if (!key.shift)
-        m_anchor = m_caret;
 }
 
 std::uint32_t Page::paragraphNear(float x, double y) const
@@ -574,12 +390,11 @@ std::uint32_t Page::paragraphNear(float x, double y) const
     return static_cast<std::uint32_t>(found == size() ? i : found);
 }
 
-void Page::moveCaretTo(float x, double y)
+Caret Page::caretNear(float x, double y) const
 {
     const std::uint32_t near = paragraphNear(x, y);
     const double top = paragraphTop(near);
-    m_caret = {near, shown(near).indexAt(x, static_cast<float>(std::max(y, top) - top))};
-    m_focused = true;
+    return {near, shown(near).indexAt(x, static_cast<float>(std::max(y, top) - top))};
 }
 
 Page::Point Page::toScript(int x, int y) const
@@ -588,9 +403,6 @@ Page::Point Page::toScript(int x, int y) const
     return {p.x, p.y + m_viewTop};
 }
 
-// A press of the left button in a paragraph puts the caret there; one on the sheet that
-// misses every paragraph goes to the nearest end of the script. With Shift held the
-// selection stretches to the press. A press off the sheet takes the keys from it.
 std::optional<Caret> Page::textAt(int windowX, int windowY) const
 {
     const sf::Vector2f p = toView(windowX, windowY);
@@ -607,6 +419,11 @@ sf::Vector2f Page::pointInView(Caret at) const
     return {point.x, static_cast<float>(paragraphTop(at.paragraph) - m_viewTop) + point.y};
 }
 
+// ---- events ----
+
+// A press of the left button in a paragraph puts the caret there; one on the sheet that
+// misses every paragraph goes to the nearest end of the script. With Shift held the
+// selection stretches to the press. A press off the sheet takes the keys from it.
 void Page::onMousePressed(const sf::Event::MouseButtonEvent& press)
 {
     if (press.button != sf::Mouse::Left)
@@ -618,39 +435,39 @@ void Page::onMousePressed(const sf::Event::MouseButtonEvent& press)
         unfocus();
         return;
     }
-    const bool extend = shiftHeld && m_focused;
+    const bool extend = m_modifiers.shift() && m_focused;
     const double at = y + m_viewTop;
     const std::uint32_t near = paragraphNear(p.x, at);
+    Caret to{near, static_cast<std::uint32_t>(paragraph(near).text.getSize())};
     if (at >= paragraphTop(near) && at < paragraphBottom(near))
-        m_caret = {near, shown(near).indexAt(static_cast<float>(x), static_cast<float>(at - paragraphTop(near)))};
+        to = {near, shown(near).indexAt(static_cast<float>(x), static_cast<float>(at - paragraphTop(near)))};
     else if (at < paragraphTop(0))
-        m_caret = {0, 0};
-    else
-        m_caret = {near, static_cast<std::uint32_t>(paragraph(near).text.getSize())};
-    m_focused = true;
-    if (!extend)
-        m_anchor = m_caret;
-    dragging = true;
+        to = {0, 0};
+    placeCaret(to, extend);
+    m_dragging = true;
 }
 
 // A drag carries the caret to the place under the pointer, in whichever paragraph.
 void Page::onMouseMoved(const sf::Event::MouseMoveEvent& move)
 {
-    if (!dragging)
+    if (!m_dragging)
         return;
     const Point p = toScript(move.x, move.y);
-    moveCaretTo(static_cast<float>(p.x), p.y);
+    placeCaret(caretNear(static_cast<float>(p.x), p.y), true);
 }
 
-// The release ends the drag where the last move left it.
-void Page::onMouseReleased(const sf::Event::MouseButtonEvent& release)
+bool Page::onScrollBar(const sf::Event& event)
 {
-    if (release.button == sf::Mouse::Left)
-        dragging = false;
+    m_scrollBar.handleEvent(event);
+    if (m_scrollBar.wantedTop)
+        scrollTo(*m_scrollBar.wantedTop);
+    return event.type == sf::Event::MouseButtonPressed && m_scrollBar.dragging;
 }
 
 void Page::handleEvent(const sf::Event& event)
 {
+    if (event.type == sf::Event::Resized)
+        m_scrollBar.handleEvent(event);
     if (ignores(event))
         return;
     switch (event.type) {
@@ -668,8 +485,9 @@ void Page::handleEvent(const sf::Event& event)
     case sf::Event::MouseMoved:
         onMouseMoved(event.mouseMove);
         break;
-    case sf::Event::MouseButtonReleased:
-        onMouseReleased(event.mouseButton);
+    case sf::Event::MouseButtonReleased: // the drag ends where the last move left it
+        if (event.mouseButton.button == sf::Mouse::Left)
+            m_dragging = false;
         break;
     case sf::Event::KeyPressed:
         onKeyPressed(event.key);
@@ -682,59 +500,59 @@ void Page::handleEvent(const sf::Event& event)
     }
 }
 
-// Keys act only while the sheet has them and no drag is under way. The App reports the
-// left Control key in `key.control`; Control with Home and End is the App's.
+void Page::onTextEntered(sf::Uint32 code)
+{
+    if (m_focused && !m_dragging)
+        m_document.type(code);
+}
+
+// Keys act only while the sheet has them and no drag is under way: the offer's first,
+// then the sheet's commands of the keymap. The App reports the left Control key in
+// `key.control`.
 void Page::onKeyPressed(const sf::Event::KeyEvent& key)
 {
-    if (!m_focused || dragging)
+    if (!m_focused || m_dragging)
         return;
-    if (key.control) {
-        if (key.code == sf::Keyboard::C)
-            copy();
-        else if (key.code == sf::Keyboard::X)
-            cut();
-        else if (key.code == sf::Keyboard::V)
-            paste();
-        else if (key.code == sf::Keyboard::A)
-            selectAll();
-        else if (movesCaret(key.code) && key.code != sf::Keyboard::Home && key.code != sf::Keyboard::End)
-            onMovingKey(key);
+    if (!key.control && offerTakes(key.code))
         return;
-    }
-    if (key.code == sf::Keyboard::PageDown || key.code == sf::Keyboard::PageUp) {
-        const double step = viewHeight() - 2 * Sheet::lineHeight;
-        const double by = key.code == sf::Keyboard::PageDown ? step : -step;
-        const Point at = caretPoint();
-        scrollTo(m_viewTop + by);
-        moveCaretTo(static_cast<float>(at.x), at.y + by + Sheet::lineHeight / 2);
-        if (!key.shift)
-            m_anchor = m_caret;
-    } else if (key.code == sf::Keyboard::Delete) {
-        onDelete();
-    } else if (movesCaret(key.code)) {
-        onMovingKey(key);
-    }
+    const Binding* binding = bindingFor(key.code, key.control, key.shift);
+    if (binding && binding->scope == Scope::Sheet)
+        run(binding->command, key.shift);
 }
+
+bool Page::offerTakes(sf::Keyboard::Key key)
+{
+    const CompletionOffer::KeyUse use = m_completion.onKey(key);
+    if (use == CompletionOffer::KeyUse::Take || use == CompletionOffer::KeyUse::TakeOn) {
+        const sf::String taken = m_completion.take();
+        if (!taken.isEmpty())
+            m_document.replaceSelection({{None, taken}}, Action::Complete, taken[taken.getSize() - 1]);
+    }
+    return use == CompletionOffer::KeyUse::Take || use == CompletionOffer::KeyUse::Done;
+}
+
 
 // ---- view ----
 
+
 void Page::scrollTo(double top)
 {
-    m_viewTop = std::max<double>(-topRoom, std::floor(top));
+    m_viewTop = std::max<double>(-m_topRoom, std::floor(top));
+}
+
+void Page::setTopRoom(float room)
+{
+    m_topRoom = room;
+    scrollTo(m_viewTop); // back within the script when the room goes
 }
 
 void Page::showCaret(float insetTop)
 {
     const double lineTop = std::floor(caretPoint().y);
     const double top = scrollToShow(m_viewTop, viewHeight(), lineTop, lineTop + Sheet::lineHeight, insetTop,
-                                    2 * Sheet::lineHeight, -topRoom);
+                                    2 * Sheet::lineHeight, -m_topRoom);
     if (top != m_viewTop)
         scrollTo(top);
-}
-
-void Page::resetView()
-{
-    m_viewTop = 0;
 }
 
 double scrollToShow(double viewTop, double viewHeight, double lineTop, double lineBottom, double insetTop, double margin,
@@ -749,6 +567,7 @@ double scrollToShow(double viewTop, double viewHeight, double lineTop, double li
 }
 
 // ---- drawing ----
+
 
 // Draws only the paragraphs that reach into the view; they are stacked in order.
 void Page::draw(sf::RenderTarget& target, sf::RenderStates) const
@@ -765,6 +584,18 @@ void Page::draw(sf::RenderTarget& target, sf::RenderStates) const
     for (; last < size() && (m_tops[last] <= bottom || columnOf(last) != Column::Whole); ++last)
         if (m_tops[last] <= bottom && m_bottoms[last] >= m_viewTop)
             drawParagraph(target, last, static_cast<float>(m_tops[last] - m_viewTop));
+    drawMatches(target, first, last);
+    drawPageEnds(target, first, last);
+    dropFarLayouts(first, last);
+    m_scrollBar.show(static_cast<float>(m_viewTop), static_cast<float>(viewHeight()), static_cast<float>(scriptHeight() + firstTop));
+    target.draw(m_scrollBar);
+}
+
+void Page::drawMatches(sf::RenderTarget& target, std::size_t first, std::size_t last) const
+{
+    if (!m_marks.matches)
+        return;
+    const std::vector<Match>& matches = m_marks.matches();
     sf::RectangleShape mark;
     mark.setFillColor(matchColour);
     auto match = std::lower_bound(matches.begin(), matches.end(), first,
@@ -775,8 +606,6 @@ void Page::draw(sf::RenderTarget& target, sf::RenderStates) const
             mark.setSize({band.width, band.height});
             target.draw(mark);
         }
-    drawPageEnds(target, first, last);
-    dropFarLayouts(first, last);
 }
 
 void Page::drawParagraph(sf::RenderTarget& target, std::size_t i, float y) const
@@ -796,19 +625,20 @@ void Page::drawParagraph(sf::RenderTarget& target, std::size_t i, float y) const
         }
     }
     target.draw(lines, at);
-    if (misspelled)
-        drawWaves(target, lines, misspelled(i), at);
-    if (lines.kind == Name && appFace(layoutOf(Name).bold, false) && printsContinued(m_script->paragraphs, i)) {
+    if (m_marks.misspelled)
+        drawWaves(target, lines, m_marks.misspelled(i), at);
+    if (lines.kind == Name && appFace(layoutOf(Name).bold, false) && printsContinued(m_document.script().paragraphs, i)) {
         sf::Text continued(" (CONT'D)", *appFace(layoutOf(Name).bold, false), Sheet::characterSize);
         continued.setFillColor(continuedColour);
         continued.setPosition(lines.caretPoint(lines.length));
         target.draw(continued, at);
     }
-    if (i != m_caret.paragraph || !m_focused)
+    if (i != current() || !m_focused)
         return;
-    const sf::Vector2f caret = lines.caretPoint(m_caret.index);
-    if (!m_ghost.isEmpty() && appFace(layoutOf(lines.kind).bold, false)) {
-        sf::Text ghost(m_ghost, *appFace(layoutOf(lines.kind).bold, false), Sheet::characterSize);
+    const sf::Vector2f caret = lines.caretPoint(m_document.caret().index);
+    const sf::String offered = m_completion.shown();
+    if (!offered.isEmpty() && appFace(layoutOf(lines.kind).bold, false)) {
+        sf::Text ghost(offered, *appFace(layoutOf(lines.kind).bold, false), Sheet::characterSize);
         ghost.setFillColor(ghostColour);
         ghost.setPosition(caret);
         target.draw(ghost, at);
@@ -841,6 +671,9 @@ void Page::drawWaves(sf::RenderTarget& target, const ShownParagraph& lines, cons
 std::vector<Page::PageEnd> Page::pageEnds(std::size_t first, std::size_t last) const
 {
     std::vector<PageEnd> ends;
+    if (!m_marks.pageStarts)
+        return ends;
+    const PageStarts& printedStarts = m_marks.pageStarts();
     const auto start = std::lower_bound(printedStarts.begin(), printedStarts.end(), std::pair<std::uint32_t, std::uint32_t>(first, 0));
     for (auto it = start; it != printedStarts.end() && it->first < last && it->first < size(); ++it) {
         const auto [at, index] = *it;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "document/Document.hpp"
 #include "document/Find.hpp"
-#include "document/ScriptEdit.hpp"
 #include "document/Spelling.hpp"
 #include "editor/Clipboard.hpp"
+#include "editor/CompletionOffer.hpp"
+#include "editor/Keymap.hpp"
 #include "editor/ShownParagraph.hpp"
+#include "platform/Keyboard.hpp"
 #include "ui/Group.hpp"
+#include "ui/ScrollBar.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -13,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The view's top at which a line from lineTop to lineBottom shows with `margin` pixels
@@ -21,104 +26,95 @@
 double scrollToShow(double viewTop, double viewHeight, double lineTop, double lineBottom, double insetTop, double margin,
                     double highest = 0);
 
-// The script on the sheet: the live script's paragraphs stacked down one white sheet, the
-// caret and the selection, the mouse on the sheet, the clipboard and scrolling. The page
-// edits the script it is given and no copy of it: every change is a ScriptEdit applied to
-// the script and logged in `edits` for the App to take into the history.
+// The sheet: a view of the document's paragraphs stacked down one white sheet, with its
+// caret and selection, the completion offered after the caret, and the scroll bar at the
+// window's edge. It turns typing, the sheet's keys and the mouse into commands on the
+// document, and lays out and draws what the document holds; it changes nothing itself.
 //
 // Only what is seen is laid out. Each paragraph keeps its line count, from the wrap alone,
 // for the stacking and the scroll bar; its shown lines are made when it comes into view
 // (or when the caret, the selection or a mark needs them), kept until it changes and
 // dropped when it lies far out of view.
 //
-// The selection runs from `anchor` to the caret, within a paragraph or across several; it
-// is empty when the two meet. A drag, Shift with the moving keys or a Shift press extend
-// it; typing, Backspace, Delete, cut and paste act on it as a text editor does.
-//
 // Positions down the script are pixels from its top, as doubles: a long script is taller
 // than a float counts exactly. The page draws in a view whose top is the window's top,
 // each paragraph moved up by viewTop.
-class Page : public Group {
+class Page : public Group, public DocumentListener {
 public:
     using Point = sf::Vector2<double>;
+    using PageStarts = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
     static constexpr float sheetLeft = Sheet::left;
     static constexpr float sheetWidth = Sheet::width;
     static constexpr float firstTop = 120; // y of the first paragraph's top
     static constexpr float wheelStep = 32; // pixels per wheel notch
 
-    Page(const sf::RenderTarget& window, Script& script);
+    // What the page marks over the text, asked of others as it draws.
+    struct Marks {
+        // The misspelled words of a paragraph, underlined with a red wave.
+        std::function<std::vector<WordSpan>(std::size_t paragraph)> misspelled;
+        // The matches of a search (`text` is the paragraph), in order.
+        std::function<const std::vector<Match>&()> matches;
+        // Where each printed page after the first begins: the paragraph and the index in its text.
+        std::function<const PageStarts&()> pageStarts;
+    };
 
-    // Lays the script out anew after it was replaced as a whole, the caret at its end and
-    // the view where it was. Logs no edit.
-    void reload();
-    // Lays every paragraph out again where the layout of the kinds changed; the caret and
-    // the selection stay.
+    Page(const sf::RenderTarget& window, Document& document, const Modifiers& modifiers);
+
+    void edited(const Document& document, const Change& change) override;
+    void replaced(const Document& document) override;
+
+    // Lays every paragraph out again where the layout of the kinds changed.
     void layOutAgain();
-    const Script& script() const { return *m_script; }
-    std::size_t size() const { return m_script->paragraphs.size(); }
-    const Paragraph& paragraph(std::size_t i) const { return m_script->paragraphs[i]; }
-    const Paragraph& currentParagraph() const { return paragraph(m_caret.paragraph); }
-    std::uint32_t current() const { return m_caret.paragraph; }
+    // Enter's chain of kinds.
+    void setKeyChain(KeyChain chain) { m_chain = chain; }
+    void setMarks(Marks marks) { m_marks = std::move(marks); }
+    // Where the desktop's clipboard is read when the window's own reading finds nothing.
+    void setDesktopClipboard(std::function<std::string()> read) { m_clipboard.fromDesktop = std::move(read); }
+    // Told what a paste could not do.
+    std::function<void(const std::string&)> onNotice;
 
-    // Edits, each applied to the script and logged.
-    // Inserts an empty paragraph of the kind after the current one, the caret in it.
-    void addParagraph(DivType kind);
-    // The current paragraph takes the kind; an empty one becoming a parenthetical gets
-    // "()" with the caret between (with `around`, a text gets them around it), and a
-    // bare "()" leaving that kind goes.
-    void setKind(std::int32_t kind, bool around = false);
-    // Removes the current paragraph when it is empty and not the first.
-    void deleteCurrentIfEmpty();
-    // Replaces the selection (or inserts at the caret) with pieces, as `replacement` does.
-    void replaceSelection(const std::vector<Paragraph>& pieces);
-    // An edit made elsewhere (a replacement of find): applied and logged.
-    void edit(const ScriptEdit& change);
-    // Makes an edit again (or undoes it) without logging it; placeCaret finishes.
-    void apply(const ScriptEdit& change, bool undo);
-    void copy();
-    void cut();
-    void paste();
-    // Bold, italic or underline over the selection (on when any selected letter lacks it,
-    // off when all have it), or, with nothing selected, for the letters typed next.
-    void toggleStyle(std::uint8_t bits);
-    // The style the next typed letter takes.
-    std::uint8_t typingStyle() const;
-    // Pairs the caret's speech block with the block before it, spoken at once, or splits
-    // the pair it stands in.
-    void toggleDual();
+    // What the page shows of the document.
+    const Document& document() const { return m_document; }
+    std::size_t size() const { return m_document.size(); }
+    const Paragraph& paragraph(std::size_t i) const { return m_document.paragraph(i); }
+    const Paragraph& currentParagraph() const { return m_document.currentParagraph(); }
+    std::uint32_t current() const { return m_document.current(); }
+    Caret caret() const { return m_document.caret(); }
+    Caret anchor() const { return m_document.anchor(); }
+    bool hasSelection() const { return m_document.hasSelection(); }
+    std::pair<Caret, Caret> selection() const { return m_document.selection(); }
+    std::vector<Paragraph> selectedPieces() const { return m_document.selectedPieces(); }
 
-    // The caret and the selection.
-    Caret caret() const { return m_caret; }
-    Caret anchor() const { return m_anchor; }
-    // Puts the caret at a place (clamped to the script) and gives the sheet the keys; with
-    // `extend` the selection stretches to it, otherwise it collapses there.
+    // Commands on the sheet and the script (the keymap's Sheet and Script scopes).
+    void run(Command command, bool shift);
+    // The caret at a place, the sheet taking the keys.
     void placeCaret(Caret at, bool extend = false);
-    bool hasSelection() const { return m_anchor != m_caret; }
-    // The selection's ends in order.
-    std::pair<Caret, Caret> selection() const;
-    void selectAll();
-    // The selected stretch of each paragraph it touches, with the kinds, as shown.
-    std::vector<Paragraph> selectedPieces() const;
+    // The current paragraph takes a kind, the sheet taking the keys.
+    void setKind(DivType kind, bool around = false);
     // The sheet has the keys: typing goes to the caret, which is drawn.
     bool focused() const { return m_focused; }
     void focus() { m_focused = true; }
     void unfocus() override;
     // Takes the keys from the sheet and leaves the selection shown (find's match).
-    void blur();
-    // A completion offered after the caret, drawn in grey; empty for none.
-    void setGhost(const sf::String& offered) { m_ghost = offered; }
-    const sf::String& ghost() const { return m_ghost; }
+    void blur() { m_focused = false; }
+    // The completion offered after the caret, drawn in grey; empty for none.
+    sf::String ghost() const { return m_completion.shown(); }
+    bool dragging() const { return m_dragging; }
 
     // Where things stand, in script pixels.
     double viewTop() const { return m_viewTop; }
     double viewHeight() const { return view.getSize().y; }
-    // Scrolls so that the view's top is at `top`, never above the script's (or topRoom above it).
+    // Scrolls so that the view's top is at `top`, never above the script's (or the room
+    // kept above it).
     void scrollTo(double top);
+    // Pixels the view may stand above the script's top, so that a bar over the sheet's
+    // top hides none of it.
+    void setTopRoom(float room);
     // Scrolls as little as shows the caret's line with two lines around it, below an inset
     // at the view's top (the kind bar).
     void showCaret(float insetTop);
     // Back to the top of the script, keeping the view's size.
-    void resetView();
+    void resetView() { m_viewTop = 0; }
     double paragraphTop(std::size_t i) const { return m_tops[i]; }
     double paragraphBottom(std::size_t i) const { return m_bottoms[i]; }
     // Where the script ends.
@@ -143,23 +139,15 @@ public:
     };
     std::vector<PageEnd> pageEnds(std::size_t first, std::size_t last) const;
 
+    // The scroll bar takes presses and drags on it before anything else.
+    bool onScrollBar(const sf::Event& event);
+    const ScrollBar& scrollBar() const { return m_scrollBar; }
     void handleEvent(const sf::Event& event) override;
-
-    bool dragging = false;         // the left button went down on the sheet and is held
-    bool shiftHeld = false;        // told by the App for each event: a press then extends
-    std::vector<ScriptEdit> edits; // changes not yet taken by the App, oldest first
-    Clipboard clipboard;
-    std::string refusedPaste; // why the last paste inserted nothing, for the App to say
-    // Drawn over the sheet: where each printed page after the first begins (paragraph,
-    // index in its text), and the matches of a search (`text` is the paragraph).
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> printedStarts;
-    std::vector<Match> matches;
-    // The misspelled words of a paragraph, underlined with a red wave; asked only of the
-    // paragraphs drawn.
-    std::function<std::vector<WordSpan>(std::size_t paragraph)> misspelled;
-    // Pixels the view may stand above the script's top, so that a bar over the sheet's
-    // top hides none of it.
-    float topRoom = 0;
+    void setActive(bool on) override
+    {
+        Group::setActive(on);
+        m_scrollBar.setActive(on);
+    }
 
 private:
     struct Slot {
@@ -171,6 +159,7 @@ private:
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
     void drawParagraph(sf::RenderTarget& target, std::size_t i, float y) const;
+    void drawMatches(sf::RenderTarget& target, std::size_t first, std::size_t last) const;
     void drawWaves(sf::RenderTarget& target, const ShownParagraph& lines, const std::vector<WordSpan>& words,
                    const sf::RenderStates& at) const;
     void drawPageEnds(sf::RenderTarget& target, std::size_t first, std::size_t last) const;
@@ -181,17 +170,14 @@ private:
     void onTextEntered(sf::Uint32 code);
     void onMousePressed(const sf::Event::MouseButtonEvent& press);
     void onMouseMoved(const sf::Event::MouseMoveEvent& move);
-    void onMouseReleased(const sf::Event::MouseButtonEvent& release);
-    // The moving keys; the selection stretches with Shift.
-    void onMovingKey(const sf::Event::KeyEvent& key);
-    void onDelete();
+    // Whether the completion offer took the key; Enter takes it and goes on.
+    bool offerTakes(sf::Keyboard::Key key);
+    void runEditing(Command command);
+    void runMoving(Command command, bool shift);
+    void paste();
     // The caret moved by a key within the script: to the neighbouring paragraph past
     // either end, nowhere past the script's ends.
-    Caret moved(sf::Keyboard::Key key) const;
-    // The current paragraph becomes `changed`, the caret at `index` in it.
-    void changeText(Paragraph changed, std::uint32_t index);
-    // Applies an edit to the script and to what shows it, and logs it.
-    void make(ScriptEdit change);
+    Caret moved(Command command) const;
     // The script's paragraphs from `at` changed: `removed` of them gave way to `inserted`.
     void relayout(std::size_t at, std::size_t removed, std::size_t inserted);
     // Stacks the paragraphs from `from` on (from the start of its run of dialogue, where
@@ -202,22 +188,25 @@ private:
     // The paragraph under a point of the script, or the nearest one above or below it; in
     // a pair, on the point's side.
     std::uint32_t paragraphNear(float x, double y) const;
-    // Puts the caret on the line at a point of the script, in the paragraph there or the
+    // The place on the line at a point of the script, in the paragraph there or the
     // nearest one, at the column nearest to x.
-    void moveCaretTo(float x, double y);
+    Caret caretNear(float x, double y) const;
     // A window pixel as a point of the script.
     Point toScript(int x, int y) const;
-    void collapseSelection() { m_anchor = m_caret; }
 
-    Script* m_script;
+    Document& m_document;
+    const Modifiers& m_modifiers;
+    CompletionOffer m_completion;
+    Clipboard m_clipboard;
+    mutable ScrollBar m_scrollBar; // placed as it is drawn
+    Marks m_marks;
+    KeyChain m_chain = KeyChain::Quillmere;
     std::vector<Slot> m_slots;
     std::vector<double> m_tops, m_bottoms; // each paragraph's
     std::vector<double> m_reach;          // the lowest bottom of the paragraphs up to each
-    std::optional<std::uint8_t> m_typingStyle; // chosen for the letters typed next at the caret,
-    Caret m_typingAt;                          // while it stands here
-    Caret m_caret, m_anchor;
     bool m_focused = true;
+    bool m_dragging = false; // the left button went down on the sheet and is held
     double m_viewTop = 0;
-    sf::String m_ghost;
+    float m_topRoom = 0;
     mutable std::size_t m_laidOut = 0;
 };

@@ -104,8 +104,7 @@ std::optional<DivType> kindMark(const Chars& note)
         text += ch.c < 0x80 ? static_cast<char>(ch.c) : '?';
     if (text.rfind(prefix, 0) != 0)
         return std::nullopt;
-    const auto kind = kindByName.find(text.substr(prefix.size()));
-    return kind == kindByName.end() ? std::nullopt : std::optional<DivType>(kind->second);
+    return kindNamed(std::string_view(text).substr(prefix.size()));
 }
 
 // Takes notes ([[ ]]) and boneyard (/* */) out, across lines. A line that held nothing
@@ -842,7 +841,7 @@ std::string fountainBody(const std::vector<Paragraph>& paragraphs)
             out += "===\n";
             break;
         default:
-            out += "[[Quillmere: " + kindNames.at(paragraph.kind) + "]]" + escaped(text, "", "", &paragraph) + "\n";
+            out += "[[Quillmere: " + kindName(paragraph.kind) + "]]" + escaped(text, "", "", &paragraph) + "\n";
             break;
         }
     }

@@ -98,7 +98,7 @@ struct Reader {
             if (room(styles))
                 styling.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + styles));
             at += ok ? styles : 0;
-            ok = ok && kind >= Scene && kind <= PageBreak;
+            ok = ok && kind < kindCount; // None too: older files hold paragraphs of no kind
             out.emplace_back(static_cast<DivType>(kind), std::move(letters), std::move(styling), dual);
         }
         return out;
@@ -211,10 +211,10 @@ Replay replayJournal(const std::string& journal, const std::string& copyBytes, S
 
 namespace {
 // Writes all the bytes, as one write where the system allows; false with errno set.
-bool writeAll(int fd, const std::string& bytes)
+bool writeAll(const JournalWriter::Write& write, int fd, const std::string& bytes)
 {
     for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -230,7 +230,7 @@ std::string lastFailure()
 }
 } // namespace
 
-JournalWriter::JournalWriter()
+JournalWriter::JournalWriter(Write write) : m_write(std::move(write))
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -256,7 +256,7 @@ void JournalWriter::begin(const fs::path& file, const std::string& header)
         m_header = header;
         m_begun = true;
         m_beginPending = true;
-        m_endPending = false;
+        m_endPending = false; // a journal removed meanwhile stays in m_removals
         m_pending.clear(); // the copy holds them
         m_keeping = true;
         m_entries = 0;
@@ -272,7 +272,8 @@ void JournalWriter::end(bool remove)
             return; // nothing to end: no thread woken for it
         m_beginPending = false;
         m_endPending = true;
-        m_removeOnEnd = remove;
+        if (remove)
+            m_removals.push_back(m_file);
         m_pending.clear();
         m_keeping = false;
     }
@@ -326,7 +327,7 @@ void JournalWriter::flush()
     std::unique_lock<std::mutex> lock(m_mutex);
     m_flushing = true;
     m_wake.notify_all();
-    m_done.wait(lock, [this] { return m_pending.empty() && !m_busy && !m_beginPending && !m_endPending; });
+    m_done.wait(lock, [this] { return m_pending.empty() && !m_busy && !m_beginPending && !m_endPending && m_removals.empty(); });
     m_flushing = false;
 }
 
@@ -341,81 +342,95 @@ void JournalWriter::fail(const std::string& what)
     m_fd = -1;
 }
 
+// A journal is begun (the old one closed) or ended, and the journals given up removed.
+// Called with the lock held, which it lets go while it works on the disk.
+void JournalWriter::switchJournal(std::unique_lock<std::mutex>& lock)
+{
+    const bool beginning = m_beginPending;
+    const fs::path file = m_file;
+    const std::string header = m_header;
+    const std::vector<fs::path> removals = std::exchange(m_removals, {});
+    m_beginPending = m_endPending = false;
+    m_busy = true;
+    const int old = std::exchange(m_fd, -1);
+    lock.unlock();
+    if (old >= 0)
+        ::close(old);
+    for (const fs::path& removed : removals) {
+        std::error_code error;
+        fs::remove(removed, error);
+    }
+    std::string failure;
+    const int fd = beginning ? openJournal(file, header, failure) : -1;
+    lock.lock();
+    m_busy = false;
+    if (m_beginPending || m_endPending || !beginning) {
+        if (fd >= 0)
+            ::close(fd); // another came meanwhile
+    } else if (!failure.empty()) {
+        fail(failure);
+    } else {
+        m_fd = fd;
+    }
+    m_done.notify_all();
+}
+
+// The new journal is whole on disk, and the copy's rename with it, before it takes the
+// old one's place; its descriptor for appending, or -1 with `failure` saying why.
+int JournalWriter::openJournal(const fs::path& file, const std::string& header, std::string& failure)
+{
+    const fs::path temporary = file.parent_path() / (temporaryPrefix + file.filename().string());
+    const int made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool written = made >= 0 && writeAll(m_write, made, header) && ::fdatasync(made) == 0;
+    int fd = -1;
+    if (!written || folder < 0 || ::fsync(folder) != 0 || ::rename(temporary.c_str(), file.c_str()) != 0)
+        failure = lastFailure();
+    else if ((fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)) < 0)
+        failure = lastFailure();
+    if (made >= 0)
+        ::close(made);
+    if (folder >= 0)
+        ::close(folder);
+    if (!failure.empty())
+        ::unlink(temporary.c_str());
+    return fd;
+}
+
+// Fast typing is batched: everything typed within `batch` goes in one write. A write
+// that fails on a journal already given up for a new one is nobody's concern.
+void JournalWriter::writePending(std::unique_lock<std::mutex>& lock)
+{
+    m_wake.wait_until(lock, m_firstPending + batch, [this] { return m_quit || m_flushing || m_beginPending || m_endPending; });
+    if (m_beginPending || m_endPending)
+        return;
+    m_writing.clear();
+    m_writing.swap(m_pending); // both keep their memory from batch to batch
+    const std::string& bytes = m_writing;
+    const int fd = m_fd;
+    m_busy = true;
+    lock.unlock();
+    const bool written = fd >= 0 && writeAll(m_write, fd, bytes) && ::fdatasync(fd) == 0;
+    const std::string failure = written || fd < 0 ? std::string() : lastFailure();
+    lock.lock();
+    m_busy = false;
+    if (written)
+        ++m_writes;
+    else if (!failure.empty() && m_fd == fd && !m_beginPending && !m_endPending)
+        fail(failure);
+    m_done.notify_all();
+}
+
 void JournalWriter::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_quit || m_beginPending || m_endPending || !m_pending.empty(); });
-        if (m_beginPending || m_endPending) {
-            const bool beginning = m_beginPending, removing = m_removeOnEnd;
-            const fs::path file = m_file;
-            const std::string header = m_header;
-            m_beginPending = m_endPending = false;
-            m_busy = true;
-            const int old = std::exchange(m_fd, -1);
-            lock.unlock();
-            if (old >= 0)
-                ::close(old);
-            std::string failure;
-            int fd = -1;
-            if (!beginning && removing) {
-                std::error_code error;
-                fs::remove(file, error);
-            } else if (beginning) {
-                // The new journal is whole on disk, and the copy's rename with it, before
-                // it takes the old one's place.
-                const fs::path temporary = file.parent_path() / (temporaryPrefix + file.filename().string());
-                const int made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-                const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                const bool written = made >= 0 && writeAll(made, header) && ::fdatasync(made) == 0;
-                if (!written || folder < 0 || ::fsync(folder) != 0 || ::rename(temporary.c_str(), file.c_str()) != 0)
-                    failure = lastFailure();
-                else if ((fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)) < 0)
-                    failure = lastFailure();
-                if (made >= 0)
-                    ::close(made);
-                if (folder >= 0)
-                    ::close(folder);
-                if (!failure.empty())
-                    ::unlink(temporary.c_str());
-            }
-            lock.lock();
-            m_busy = false;
-            if (m_beginPending || m_endPending || !beginning) {
-                if (fd >= 0)
-                    ::close(fd); // another came meanwhile
-            } else if (!failure.empty()) {
-                fail(failure);
-            } else {
-                m_fd = fd;
-            }
-            m_done.notify_all();
-            continue;
-        }
-        if (!m_pending.empty()) {
-            // Fast typing is batched: everything typed within `batch` goes in one write.
-            m_wake.wait_until(lock, m_firstPending + batch,
-                              [this] { return m_quit || m_flushing || m_beginPending || m_endPending; });
-            if (m_beginPending || m_endPending)
-                continue;
-            m_writing.clear();
-            m_writing.swap(m_pending); // both keep their memory from batch to batch
-            const std::string& bytes = m_writing;
-            const int fd = m_fd;
-            m_busy = true;
-            lock.unlock();
-            const bool written = fd >= 0 && writeAll(fd, bytes) && ::fdatasync(fd) == 0;
-            const std::string failure = written || fd < 0 ? std::string() : lastFailure();
-            lock.lock();
-            m_busy = false;
-            if (written)
-                ++m_writes;
-            else if (!failure.empty() && m_fd == fd)
-                fail(failure);
-            m_done.notify_all();
-            continue;
-        }
-        if (m_quit)
+        if (m_beginPending || m_endPending)
+            switchJournal(lock);
+        else if (!m_pending.empty())
+            writePending(lock);
+        else if (m_quit)
             return;
     }
 }

@@ -13,9 +13,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 std::string journalHeader(const std::string& copyBytes);
 // An edit as made (or, with `undo`, as taken back).
@@ -37,8 +40,10 @@ Replay replayJournal(const std::string& journal, const std::string& copyBytes, S
 class JournalWriter {
 public:
     static constexpr std::chrono::milliseconds batch{800};
+    // How bytes go to a file: ::write, or what a test puts in its place.
+    using Write = std::function<ssize_t(int fd, const void* bytes, std::size_t size)>;
 
-    JournalWriter();
+    explicit JournalWriter(Write write = ::write);
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
     ~JournalWriter(); // writes what is pending
@@ -59,6 +64,9 @@ public:
 
 private:
     void run();
+    void switchJournal(std::unique_lock<std::mutex>& lock);
+    int openJournal(const std::filesystem::path& file, const std::string& header, std::string& failure);
+    void writePending(std::unique_lock<std::mutex>& lock);
     void fail(const std::string& what);
 
     mutable std::mutex m_mutex;
@@ -67,7 +75,8 @@ private:
     // What the thread is to do, in order: a journal to begin, then the entries to add.
     std::filesystem::path m_file;
     std::string m_header;
-    bool m_beginPending = false, m_endPending = false, m_removeOnEnd = false;
+    bool m_beginPending = false, m_endPending = false;
+    std::vector<std::filesystem::path> m_removals; // journals given up, to go before the next is begun
     std::string m_pending;
     std::string m_writing; // the batch the thread writes, without the lock
     std::chrono::steady_clock::time_point m_firstPending;
@@ -78,5 +87,6 @@ private:
     bool m_begun = false; // begun and not ended since
     std::size_t m_entries = 0, m_writes = 0;
     std::string m_problem;
+    Write m_write;
     std::thread m_thread; // last: it starts once everything it reads is made
 };

@@ -70,15 +70,15 @@ bool readTree(rapidxml::xml_document<>& document, Script& script)
             const auto* attribute = child->first_attribute();
             if (!attribute)
                 return false;
-            std::string kindName(attribute->value(), attribute->value_size());
-            if (kindName == "SceneNum")
+            const std::string name(attribute->value(), attribute->value_size());
+            if (name == "SceneNum")
                 continue;
-            const bool dual = kindName == "Name Dual";
-            const auto kind = kindByName.find(dual ? "Name" : kindName);
-            if (kind == kindByName.end())
+            const bool dual = name == "Name Dual";
+            const std::optional<DivType> kind = kindNamed(dual ? "Name" : name);
+            if (!kind)
                 return false;
-            Paragraph paragraph{kind->second, sf::String(), {}, dual};
-            if (kind->second != PageBreak && !readLetters(child, Plain, true, paragraph))
+            Paragraph paragraph{*kind, sf::String(), {}, dual};
+            if (*kind != PageBreak && !readLetters(child, Plain, true, paragraph))
                 return false; // an element a paragraph cannot hold
             makeSingleLine(paragraph);
             script.paragraphs.push_back(std::move(paragraph));

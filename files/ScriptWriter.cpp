@@ -88,7 +88,7 @@ std::string scriptHtml(const Script& script, bool standalone, const fs::path& ba
             writeSceneNumber(out, scene++);
             out << " </div><div class=\"Scene\">" << markup(paragraph) << "</div>\n";
         } else {
-            const std::string kind = kindNames.at(paragraph.kind) + (paragraph.kind == Name && paragraph.dual ? " Dual" : "");
+            const std::string kind = kindName(paragraph.kind) + (paragraph.kind == Name && paragraph.dual ? " Dual" : "");
             out << "\t\t<div class=\"" << kind << "\">" << markup(paragraph) << "</div>\n";
         }
     }

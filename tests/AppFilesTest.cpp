@@ -9,24 +9,24 @@ using AppFilesTest = AppTest;
 TEST_F(AppFilesTest, SaveAsRefusesExistingAndUnsafeNames)
 {
     writeBytes("user/act1.html", "precious");
-    EXPECT_FALSE(app->saveScriptAs("act1"));
+    EXPECT_FALSE(app->files().saveAs("act1"));
     EXPECT_EQ(readBytes("user/act1.html"), "precious");
     for (const std::string& name : std::vector<std::string>{"../escape", "a/b", ".", "..", std::string("nul\0x", 5)})
-        EXPECT_FALSE(app->saveScriptAs(name)) << name;
+        EXPECT_FALSE(app->files().saveAs(name)) << name;
     EXPECT_FALSE(fs::exists("escape.html"));
-    EXPECT_TRUE(app->session().untitled);
-    EXPECT_EQ(app->session().fileName, "empty");
+    EXPECT_TRUE(app->files().untitled());
+    EXPECT_EQ(app->files().fileName(), "empty");
 }
 
 TEST_F(AppFilesTest, SaveAsKeepsADoubleExtensionAndANonAsciiName)
 {
-    EXPECT_TRUE(app->saveScriptAs("act1.html"));
+    EXPECT_TRUE(app->files().saveAs("act1.html"));
     EXPECT_TRUE(fs::exists("user/act1.html.html"));
-    EXPECT_TRUE(app->saveScriptAs("Akt Ü"));
-    EXPECT_EQ(app->session().fileName, "Akt Ü");
+    EXPECT_TRUE(app->files().saveAs("Akt Ü"));
+    EXPECT_EQ(app->files().fileName(), "Akt Ü");
     EXPECT_TRUE(fs::exists(fs::u8path("user/Akt Ü.html")));
-    app->fileList().setOpen(true);
-    EXPECT_EQ(app->fileList().names[1], "act1.html");
+    app->files().fileList.setOpen(true);
+    EXPECT_EQ(app->files().fileList.names[1], "act1.html");
 }
 
 // A save over a file that another window wrote since this one read or wrote it asks first:
@@ -36,23 +36,23 @@ TEST_F(AppFilesTest, ASaveOverAnotherWindowsSaveAsksFirst)
 {
     control(sf::Keyboard::Num2);
     setText("Mine.");
-    ASSERT_TRUE(app->saveScriptAs("act1"));
+    ASSERT_TRUE(app->files().saveAs("act1"));
     const std::string ours = readBytes("user/act1.html");
     type("!");
     std::string theirs = ours;
     theirs.replace(theirs.find("Mine."), 5, "Their");
     writeBytes("user/act1.html", theirs); // the same size: only the bytes tell
-    EXPECT_FALSE(app->saveScript());
-    ASSERT_TRUE(app->changedCheck().isOpen());
-    EXPECT_EQ(app->changedCheck().message.getString().toAnsiString(), "act1 was changed by another window since you\nopened it");
-    EXPECT_EQ(app->changedCheck().quitButton.label.getString(), sf::String(L"Save as\u2026"));
+    EXPECT_FALSE(app->files().save());
+    ASSERT_TRUE(app->files().questions.changed.isOpen());
+    EXPECT_EQ(app->files().questions.changed.message.getString().toAnsiString(), "act1 was changed by another window since you\nopened it");
+    EXPECT_EQ(app->files().questions.changed.quitButton.label.getString(), sf::String(L"Save as\u2026"));
     click(960, 580); // Cancel
     EXPECT_EQ(readBytes("user/act1.html"), theirs);
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_FALSE(app->document().saved());
     control(sf::Keyboard::S);
     click(960, 520); // Save as…
-    ASSERT_TRUE(app->saveAsPanel().isOpen());
-    EXPECT_EQ(app->saveAsPanel().nameBox.text, "act1 (mine)");
+    ASSERT_TRUE(app->files().saveAsPanel.isOpen());
+    EXPECT_EQ(app->files().saveAsPanel.nameBox.text, "act1 (mine)");
     key(sf::Keyboard::Escape);
     control(sf::Keyboard::S);
     click(960, 460); // Save anyway
@@ -61,42 +61,41 @@ TEST_F(AppFilesTest, ASaveOverAnotherWindowsSaveAsksFirst)
     EXPECT_EQ(readBytes(fs::directory_iterator("user/.backup/act1")->path()), theirs);
     type("?");
     fs::last_write_time("user/act1.html", fs::last_write_time("user/act1.html") + std::chrono::seconds(5));
-    EXPECT_TRUE(app->saveScript()) << "touched, not changed";
+    EXPECT_TRUE(app->files().save()) << "touched, not changed";
     type("?");
     fs::remove("user/act1.html");
-    EXPECT_TRUE(app->saveScript()) << "gone";
-    EXPECT_FALSE(app->changedCheck().isOpen());
+    EXPECT_TRUE(app->files().save()) << "gone";
+    EXPECT_FALSE(app->files().questions.changed.isOpen());
 }
 
 TEST_F(AppFilesTest, OpeningTheTemplateStaysUntitled)
 {
     type("abc");
-    ASSERT_TRUE(app->openScript(""));
-    EXPECT_TRUE(app->session().untitled);
-    EXPECT_EQ(app->session().fileName, "empty");
-    EXPECT_TRUE(app->session().saved());
+    ASSERT_TRUE(app->files().openScript(""));
+    EXPECT_TRUE(app->files().untitled());
+    EXPECT_EQ(app->files().fileName(), "empty");
+    EXPECT_TRUE(app->document().saved());
     EXPECT_TRUE(currentParagraph().text.isEmpty());
     control(sf::Keyboard::S);
-    EXPECT_TRUE(app->saveAsPanel().isOpen());
+    EXPECT_TRUE(app->files().saveAsPanel.isOpen());
 }
 
 TEST_F(AppFilesTest, OpeningANamedScriptRestoresEverything)
 {
     control(sf::Keyboard::F);
-    app->titlePage().titleBox.setText("Dawn");
-    app->session().script.title = "Dawn";
+    app->document().setField(Field::Title, "Dawn");
     setText("INT. A");
     key(sf::Keyboard::Enter);
     type("Quiet.");
-    ASSERT_TRUE(app->saveScriptAs("act1"));
-    ASSERT_TRUE(app->openScript(""));
+    ASSERT_TRUE(app->files().saveAs("act1"));
+    ASSERT_TRUE(app->files().openScript(""));
     for (int i = 0; i < 5; ++i)
         send(ev::wheel(-1));
-    ASSERT_TRUE(app->openScript("act1"));
-    EXPECT_FALSE(app->session().untitled);
-    EXPECT_EQ(app->session().fileName, "act1");
-    EXPECT_EQ(app->session().script.title, "Dawn");
-    EXPECT_EQ(app->titlePage().titleBox.text, "Dawn");
+    ASSERT_TRUE(app->files().openScript("act1"));
+    EXPECT_FALSE(app->files().untitled());
+    EXPECT_EQ(app->files().fileName(), "act1");
+    EXPECT_EQ(app->document().script().title, "Dawn");
+    EXPECT_EQ(app->titlePage().box(Field::Title).text, "Dawn");
     EXPECT_TRUE(app->titlePage().isOpen());
     EXPECT_EQ(page().view.getCenter().y, 490);
     EXPECT_EQ(page().background.getPosition().y, 0);
@@ -112,7 +111,7 @@ TEST_F(AppFilesTest, AMissingUserFolderAndTemplateAreMadeAgain)
     fs::remove_all("user");
     app = std::make_unique<App>(desktop.platform());
     EXPECT_EQ(readBytes("user/empty.html"), readBytes(fs::path(QUILLMERE_SOURCE_DIR) / "user" / "empty.html"));
-    EXPECT_TRUE(app->saveScriptAs("act1"));
+    EXPECT_TRUE(app->files().saveAs("act1"));
 
     // At a start, what a write cut short left ten minutes ago goes, and nothing else.
     app.reset();
@@ -131,7 +130,7 @@ TEST_F(AppFilesTest, AMissingUserFolderAndTemplateAreMadeAgain)
 // the last, empty name: the file holds what the sheet shows, not one paragraph more.
 TEST_F(AppFilesTest, ASittingIsSavedAsTheSheetShowsIt)
 {
-    ASSERT_TRUE(app->openScript(""));
+    ASSERT_TRUE(app->files().openScript(""));
     for (const char* line : {"int. kitchen - night", "Bob waits.", "bob", "Hi.", "b", "en", "Yes."}) {
         type(line);
         if (*line == 'b' && line[1] == 0)
@@ -146,8 +145,8 @@ TEST_F(AppFilesTest, ASittingIsSavedAsTheSheetShowsIt)
     const std::vector<Paragraph> shown{{Scene, "int. kitchen - night"}, {Directorial, "Bob waits."}, {Name, "bob"},
                                        {Speech, "Hi."}, {Name, "ben"}, {Speech, "Yes."}, {Name, ""}};
     EXPECT_EQ(app->script().paragraphs, shown);
-    ASSERT_TRUE(app->saveScriptAs("day"));
-    EXPECT_TRUE(app->session().saved());
+    ASSERT_TRUE(app->files().saveAs("day"));
+    EXPECT_TRUE(app->document().saved());
     const std::optional<Script> saved = loadScript("user/day.html");
     ASSERT_TRUE(saved);
     const std::vector<Paragraph> written{{Scene, "INT. KITCHEN - NIGHT"}, {Directorial, "Bob waits."}, {Name, "BOB"},

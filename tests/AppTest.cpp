@@ -9,16 +9,16 @@ class AppRules : public AppTest {};
 TEST_F(AppRules, StartsAsTheDocumentSays)
 {
     App fresh(desktop.platform());
-    EXPECT_TRUE(fresh.fileList().isOpen());
+    EXPECT_TRUE(fresh.files().fileList.isOpen());
     EXPECT_FALSE(fresh.titlePage().isOpen());
-    EXPECT_FALSE(fresh.saveAsPanel().isOpen());
-    EXPECT_FALSE(fresh.closingCheck().isOpen());
-    EXPECT_TRUE(fresh.toggleArray().isOpen());
+    EXPECT_FALSE(fresh.files().saveAsPanel.isOpen());
+    EXPECT_FALSE(fresh.files().questions.closing.isOpen());
+    EXPECT_TRUE(fresh.kindBar().isOpen());
     EXPECT_EQ(fresh.currentKind(), Scene);
-    EXPECT_TRUE(fresh.session().saved());
-    EXPECT_TRUE(fresh.session().untitled);
-    EXPECT_EQ(fresh.session().fileName, "empty");
-    EXPECT_EQ(fresh.titlePage().titleBox.text, "[Title here]");
+    EXPECT_TRUE(fresh.document().saved());
+    EXPECT_TRUE(fresh.files().untitled());
+    EXPECT_EQ(fresh.files().fileName(), "empty");
+    EXPECT_EQ(fresh.titlePage().box(Field::Title).text, "[Title here]");
     EXPECT_EQ(fresh.window().getSize(), sf::Vector2u(1920, 980));
 }
 
@@ -41,7 +41,7 @@ TEST_F(AppRules, EnterFollowsTheKindCycleEvenWithControlHeld)
     key(sf::Keyboard::Enter);
     EXPECT_EQ(currentParagraph().kind, Name);
     EXPECT_EQ(app->currentKind(), Name);
-    EXPECT_EQ(app->toggleArray().selected, 2);
+    EXPECT_EQ(app->kindBar().selected, 2);
 }
 
 // Left Control + comma: the choices take effect at once, are kept in user/.settings and
@@ -49,17 +49,17 @@ TEST_F(AppRules, EnterFollowsTheKindCycleEvenWithControlHeld)
 TEST_F(AppRules, PreferencesTakeEffectAtOnceAndAreKept)
 {
     control(sf::Keyboard::Comma);
-    ASSERT_TRUE(app->preferences().isOpen());
+    ASSERT_TRUE(app->preferences().panel.isOpen());
     EXPECT_FALSE(app->titlePage().isOpen()) << "only the panel opens";
     type("z");
     key(sf::Keyboard::Right); // Final Draft's Enter
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Right); // lines as printed
     click(1180, 600);         // scene numbers at both sides
-    EXPECT_TRUE(app->preferences().choices[0][1].on);
-    EXPECT_FALSE(app->preferences().choices[0][0].on);
+    EXPECT_TRUE(app->preferences().panel.choices[0][1].on);
+    EXPECT_FALSE(app->preferences().panel.choices[0][0].on);
     control(sf::Keyboard::Comma);
-    EXPECT_FALSE(app->preferences().isOpen());
+    EXPECT_FALSE(app->preferences().panel.isOpen());
     EXPECT_EQ(readBytes("user/.settings"), "enter-and-tab = final-draft\nlines-on-screen = as-printed\nscene-numbers = both\n");
     EXPECT_TRUE(currentParagraph().text.isEmpty());
     EXPECT_EQ(shown().wrap.lineChars, 62u);
@@ -81,7 +81,7 @@ TEST_F(AppRules, PreferencesTakeEffectAtOnceAndAreKept)
     app.reset();
     app = std::make_unique<App>(desktop.platform());
     EXPECT_TRUE(linesAsPrinted());
-    EXPECT_EQ(app->preferences().settings.sceneNumbers, SceneNumbers::Right);
+    EXPECT_EQ(app->preferences().settings().sceneNumbers, SceneNumbers::Right);
     app.reset();
     writeBytes("user/.settings", "lines-on-screen = as-printed\nscene-numbers = sideways\n");
     app = std::make_unique<App>(desktop.platform());
@@ -130,20 +130,20 @@ TEST_F(AppRules, ControlDigitsChooseTheKindAndMarkUnsaved)
     control(sf::Keyboard::Num3);
     EXPECT_EQ(currentParagraph().kind, Name);
     EXPECT_EQ(shown().display().getString(), "BOB");
-    EXPECT_EQ(app->toggleArray().selected, 2);
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_EQ(app->kindBar().selected, 2);
+    EXPECT_FALSE(app->document().saved());
 }
 
 TEST_F(AppRules, TypingMarksUnsavedUnlessTheLeftControlKeyIsHeld)
 {
     holdControl(true);
     send(ev::textEntered('a'));
-    EXPECT_TRUE(app->session().saved());
+    EXPECT_TRUE(app->document().saved());
     holdControl(false);
     key(sf::Keyboard::Num3); // the right Control key would look like this: no command
     EXPECT_EQ(currentParagraph().kind, Scene);
     type("a");
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_FALSE(app->document().saved());
     app->render();
     const sf::Image frame = captureFrame(*app);
     bool label = false;
@@ -171,7 +171,7 @@ TEST_F(AppRules, ClosingAnUnsavedScriptShowsTheCheckAndTheEditorStillWorks)
     type("x");
     send(ev::closed());
     EXPECT_TRUE(app->window().isOpen());
-    EXPECT_TRUE(app->closingCheck().isOpen());
+    EXPECT_TRUE(app->files().questions.closing.isOpen());
     EXPECT_FALSE(app->modal());
     key(sf::Keyboard::Enter);
     EXPECT_EQ(page().size(), 2u);
@@ -181,34 +181,34 @@ TEST_F(AppRules, ClosingAnUnsavedScriptShowsTheCheckAndTheEditorStillWorks)
 
 TEST_F(AppRules, ClickingTheBarChangesTheCurrentParagraphAndMarksUnsaved)
 {
-    page().addParagraph(Directorial);
-    page().addParagraph(Directorial);
+    app->document().insertParagraph(Directorial);
+    app->document().insertParagraph(Directorial);
     control(sf::Keyboard::Num2); // the bar follows the current paragraph; no change, still saved
     click(800, 30); // "Name"
     EXPECT_EQ(page().current(), 2u);
     EXPECT_EQ(paragraph(2).kind, Name);
     EXPECT_EQ(app->currentKind(), Name);
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_FALSE(app->document().saved());
 }
 
 TEST_F(AppRules, TheBarFollowsTheParagraphTheWriterMovesInto)
 {
     key(sf::Keyboard::Enter);
-    EXPECT_EQ(app->toggleArray().selected, 1);
+    EXPECT_EQ(app->kindBar().selected, 1);
     click(700, 130); // into the Scene
-    EXPECT_EQ(app->toggleArray().selected, 0);
+    EXPECT_EQ(app->kindBar().selected, 0);
     setCursor(currentParagraph().text.getSize());
     key(sf::Keyboard::Right);
-    EXPECT_EQ(app->toggleArray().selected, 1);
+    EXPECT_EQ(app->kindBar().selected, 1);
 }
 
 TEST_F(AppRules, APressInTheBarUnfocusesThePageAndTheTitlePage)
 {
     control(sf::Keyboard::F);
     click(100, 120); // into the title box
-    EXPECT_TRUE(app->titlePage().titleBox.focused);
+    EXPECT_TRUE(app->titlePage().box(Field::Title).focused);
     click(5, 30); // a gap of the bar
-    EXPECT_FALSE(app->titlePage().titleBox.focused);
+    EXPECT_FALSE(app->titlePage().box(Field::Title).focused);
     EXPECT_FALSE(page().focused());
     click(700, 130);
     EXPECT_TRUE(page().focused());
@@ -223,30 +223,30 @@ TEST_F(AppRules, APressInTheBarUnfocusesThePageAndTheTitlePage)
 TEST_F(AppRules, ADialogLeavesThePanelsWhereTheyStand)
 {
     app->render();
-    EXPECT_EQ(app->sceneList().background.getPosition().y, 70); // below the kind bar while the title page is shut
+    EXPECT_EQ(app->scenes().list.background.getPosition().y, 70); // below the kind bar while the title page is shut
     control(sf::Keyboard::F);
     app->render();
-    EXPECT_EQ(app->sceneList().background.getPosition().y, 600);
-    app->fileList().setOpen(true);
+    EXPECT_EQ(app->scenes().list.background.getPosition().y, 600);
+    app->files().fileList.setOpen(true);
     app->render();
-    EXPECT_EQ(app->sceneList().background.getPosition().y, 600);
+    EXPECT_EQ(app->scenes().list.background.getPosition().y, 600);
 }
 
 TEST_F(AppRules, HiddenPanelsStillTakeClicks)
 {
     control(sf::Keyboard::G);
-    EXPECT_FALSE(app->toggleArray().visible);
+    EXPECT_FALSE(app->kindBar().visible);
     click(800, 30);
-    EXPECT_EQ(app->toggleArray().selected, 2);
+    EXPECT_EQ(app->kindBar().selected, 2);
     EXPECT_EQ(currentParagraph().kind, Name);
     control(sf::Keyboard::G);
-    EXPECT_TRUE(app->toggleArray().isOpen());
+    EXPECT_TRUE(app->kindBar().isOpen());
 
     click(430, 220); // the hidden title page's author box: the template's words selected
-    EXPECT_TRUE(app->titlePage().authorBox.focused);
+    EXPECT_TRUE(app->titlePage().box(Field::Author).focused);
     send(ev::textEntered('!'));
-    EXPECT_EQ(app->session().script.author, "!");
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_EQ(app->document().script().author, "!");
+    EXPECT_FALSE(app->document().saved());
 }
 
 TEST_F(AppRules, TheTitlePageCopiesBothLinesWhenEitherIsTyped)
@@ -255,25 +255,25 @@ TEST_F(AppRules, TheTitlePageCopiesBothLinesWhenEitherIsTyped)
     EXPECT_TRUE(app->titlePage().isOpen());
     click(430, 120);
     for (int i = 0; i < 12; ++i)
-        send(ev::textEntered(8));
+        backspace();
     type("Night Shift");
-    EXPECT_EQ(app->session().script.title, "Night Shift");
-    EXPECT_EQ(app->session().script.author, "By [Author here]");
+    EXPECT_EQ(app->document().script().title, "Night Shift");
+    EXPECT_EQ(app->document().script().author, "By [Author here]");
     control(sf::Keyboard::F);
     EXPECT_FALSE(app->titlePage().visible);
 }
 
 TEST_F(AppRules, ModalDialogsTakeAllInput)
 {
-    app->fileList().setOpen(true);
+    app->files().fileList.setOpen(true);
     type("z");
     key(sf::Keyboard::Enter);
     click(800, 30);
     EXPECT_TRUE(currentParagraph().text.isEmpty());
     EXPECT_EQ(page().size(), 1u);
-    EXPECT_EQ(app->toggleArray().selected, 0);
+    EXPECT_EQ(app->kindBar().selected, 0);
     key(sf::Keyboard::Escape);
-    EXPECT_FALSE(app->fileList().isOpen());
+    EXPECT_FALSE(app->files().fileList.isOpen());
     key(sf::Keyboard::Enter);
     EXPECT_EQ(page().size(), 2u);
 }
@@ -282,11 +282,11 @@ TEST_F(AppRules, DialogsDimTheWindow)
 {
     app->render();
     EXPECT_EQ(captureFrame(*app).getPixel(1700, 900), sf::Color(20, 20, 40));
-    app->fileList().setOpen(true);
+    app->files().fileList.setOpen(true);
     app->render();
     const sf::Color dimmed = captureFrame(*app).getPixel(1700, 900);
     EXPECT_NEAR(dimmed.r, (20 * 155 + 100 * 100) / 255, 2);
-    EXPECT_EQ(app->fileList().view.getSize(), sf::Vector2f(1920, 1000));
+    EXPECT_EQ(app->files().fileList.view.getSize(), sf::Vector2f(1920, 1000));
 }
 
 TEST_F(AppRules, ControlCommandsFollowTheControlKeyOfTheEventStream)
@@ -301,7 +301,7 @@ TEST_F(AppRules, ControlCommandsFollowTheControlKeyOfTheEventStream)
     lost.type = sf::Event::LostFocus;
     send(lost); // its release went to another window
     key(sf::Keyboard::S);
-    EXPECT_FALSE(app->saveAsPanel().isOpen());
+    EXPECT_FALSE(app->files().saveAsPanel.isOpen());
 
     send(ev::keyPressed(sf::Keyboard::RControl));
     key(sf::Keyboard::Num1);
@@ -313,7 +313,7 @@ TEST_F(AppRules, ControlCommandsFollowTheControlKeyOfTheEventStream)
     send(ev::textEntered('1'));
     holdControl(false);
     send(ev::textEntered(127)); // the Delete key's character
-    EXPECT_EQ(app->titlePage().titleBox.text, "[Title here]");
+    EXPECT_EQ(app->titlePage().box(Field::Title).text, "[Title here]");
 }
 
 TEST_F(AppRules, EveryContentChangeMarksUnsavedWhateverKeysMadeIt)
@@ -339,16 +339,16 @@ TEST_F(AppRules, EveryContentChangeMarksUnsavedWhateverKeysMadeIt)
         {"a kind from the bar", [&] { click(800, 30); }},
     };
     for (const auto& [what, change] : changes) {
-        ASSERT_TRUE(app->openScript(""));
+        ASSERT_TRUE(app->files().openScript(""));
         change();
-        EXPECT_FALSE(app->session().saved()) << what;
+        EXPECT_FALSE(app->document().saved()) << what;
     }
 }
 
 TEST_F(AppRules, WhatChangesNothingLeavesTheScriptSaved)
 {
     setText("INT. HALL");
-    ASSERT_TRUE(app->saveScriptAs("act1"));
+    ASSERT_TRUE(app->files().saveAs("act1"));
     desktop.choice = {(folder / "act1").string(), ExportFilter::pdfLetter};
     key(sf::Keyboard::Escape);
     send(ev::textEntered('\t')); // the Tab key's character
@@ -359,7 +359,7 @@ TEST_F(AppRules, WhatChangesNothingLeavesTheScriptSaved)
     control(sf::Keyboard::E);
     send(ev::textEntered(5)); // Control+E's character, arriving after the dialog
     click(100, 30); // "Scene", the kind it already has: no change
-    EXPECT_TRUE(app->session().saved());
+    EXPECT_TRUE(app->document().saved());
     app->render();
     const sf::Image frame = captureFrame(*app);
     for (unsigned x = 1650; x < 1740; ++x)
@@ -373,11 +373,11 @@ TEST_F(AppRules, OpeningShowsTheScriptsTopAtOneUnitPerPixelWithOneFocus)
     send(ev::resized(1920, 1061));
     control(sf::Keyboard::F);
     click(100, 120); // into the title box
-    ASSERT_TRUE(app->openScript(""));
+    ASSERT_TRUE(app->files().openScript(""));
     EXPECT_EQ(page().view.getSize(), sf::Vector2f(1920, 1061));
     EXPECT_EQ(page().view.getCenter().y - 1061 / 2.f, 0);
-    EXPECT_FALSE(app->titlePage().titleBox.focused);
+    EXPECT_FALSE(app->titlePage().box(Field::Title).focused);
     EXPECT_TRUE(page().focused());
     type("x");
-    EXPECT_EQ(app->titlePage().titleBox.text, "[Title here]");
+    EXPECT_EQ(app->titlePage().box(Field::Title).text, "[Title here]");
 }

@@ -7,7 +7,7 @@ protected:
         AppTest::SetUp();
         type("x");
         send(ev::closed());
-        ASSERT_TRUE(app->closingCheck().isOpen());
+        ASSERT_TRUE(app->files().questions.closing.isOpen());
     }
     void saveAndQuit() { click(960, 460); }
     void quitWithoutSaving() { click(960, 520); }
@@ -17,13 +17,13 @@ protected:
 TEST_F(ClosingCheckTest, CancelAndEscapeKeepEverything)
 {
     cancel();
-    EXPECT_FALSE(app->closingCheck().isOpen());
+    EXPECT_FALSE(app->files().questions.closing.isOpen());
     EXPECT_TRUE(app->window().isOpen());
     send(ev::closed());
-    EXPECT_TRUE(app->closingCheck().isOpen());
+    EXPECT_TRUE(app->files().questions.closing.isOpen());
     key(sf::Keyboard::Escape);
-    EXPECT_FALSE(app->closingCheck().isOpen());
-    EXPECT_FALSE(app->quitting());
+    EXPECT_FALSE(app->files().questions.closing.isOpen());
+    EXPECT_FALSE(app->files().quitting());
     EXPECT_TRUE(app->window().isOpen());
 }
 
@@ -36,8 +36,7 @@ TEST_F(ClosingCheckTest, QuitWithoutSavingQuitsAfterTheSameEvent)
 
 TEST_F(ClosingCheckTest, SaveAndQuitOnANamedScriptSavesThenQuits)
 {
-    app->session().untitled = false;
-    app->session().fileName = "act1";
+    ASSERT_TRUE(app->files().saveAs("act1"));
     saveAndQuit();
     EXPECT_FALSE(app->window().isOpen());
     EXPECT_NE(readBytes(folder / "user" / "act1.html").find(">X<"), std::string::npos);
@@ -45,20 +44,20 @@ TEST_F(ClosingCheckTest, SaveAndQuitOnANamedScriptSavesThenQuits)
 
 TEST_F(ClosingCheckTest, SaveAndQuitStaysOpenWhenTheSaveFails)
 {
-    app->session().untitled = false;
-    app->session().fileName = "act1";
+    ASSERT_TRUE(app->files().saveAs("act1"));
+    type("y");
     std::filesystem::remove_all(folder / "user");
     writeBytes(folder / "user", "a file where the folder should be");
     saveAndQuit();
     EXPECT_TRUE(app->window().isOpen());
-    EXPECT_FALSE(app->session().saved());
-    EXPECT_FALSE(app->quitting());
+    EXPECT_FALSE(app->document().saved());
+    EXPECT_FALSE(app->files().quitting());
 }
 
 TEST_F(ClosingCheckTest, SaveAndQuitOnAnUntitledScriptQuitsOnceTheNameIsSaved)
 {
     saveAndQuit();
-    ASSERT_TRUE(app->saveAsPanel().isOpen());
+    ASSERT_TRUE(app->files().saveAsPanel.isOpen());
     EXPECT_TRUE(app->window().isOpen());
     type("act1"); // the box has the keyboard at once
     click(960, 420);
@@ -71,8 +70,8 @@ TEST_F(ClosingCheckTest, AnAbandonedOrRefusedSaveDoesNotQuit)
     saveAndQuit();
     key(sf::Keyboard::Escape);
     EXPECT_TRUE(app->window().isOpen());
-    EXPECT_FALSE(app->quitting());
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_FALSE(app->files().quitting());
+    EXPECT_FALSE(app->document().saved());
 
     writeBytes(folder / "user" / "taken.html", "x");
     send(ev::closed());

@@ -50,7 +50,7 @@ TEST(CompletionOffers, NamesPlacesTimesAndExtensionsMostUsedFirst)
         {Transition, "CUT TO:", {}},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(offered(completion, row.kind, row.typed), row.offers) << kindNames.at(row.kind) << " " << row.typed;
+        EXPECT_EQ(offered(completion, row.kind, row.typed), row.offers) << kindName(row.kind) << " " << row.typed;
 
     completion.count({Name, "MAX"}, -1);
     completion.count({Name, "MAX"}, -1);
@@ -67,8 +67,8 @@ protected:
         AppTest::SetUp();
         load({{Scene, "INT. HALL - DAY"}, {Name, "MARY"}, {Speech, "Hi."}, {Name, "MARTIN"}, {Speech, "Yes."},
               {Name, "MARY"}, {Speech, "Go."}, {Name, "MAUD"}, {Speech, "No."}});
-        ASSERT_TRUE(app->saveScriptAs("hall"));
-        ASSERT_TRUE(app->openScript("hall"));
+        ASSERT_TRUE(app->files().saveAs("hall"));
+        ASSERT_TRUE(app->files().openScript("hall"));
         control(sf::Keyboard::End);
         key(sf::Keyboard::Enter); // a Name
     }

@@ -2,16 +2,11 @@
 
 TEST(DivTypeTables, EnterFollowsTheScriptCycle)
 {
-    EXPECT_EQ(nextKindOnEnter.at(Scene), Directorial);
-    EXPECT_EQ(nextKindOnEnter.at(Directorial), Name);
-    EXPECT_EQ(nextKindOnEnter.at(Name), Speech);
-    EXPECT_EQ(nextKindOnEnter.at(Speech), Name);
-    EXPECT_EQ(nextKindOnEnter.at(Parenthetical), Speech);
-    EXPECT_EQ(nextKindOnEnter.at(None), Scene);
-    EXPECT_EQ(nextKindOnEnter.at(Transition), Scene);
-    EXPECT_EQ(nextKindOnEnter.at(Centered), Directorial);
-    EXPECT_EQ(nextKindOnEnter.at(PageBreak), Scene);
-    EXPECT_THROW(nextKindOnEnter.at(9), std::out_of_range);
+    const std::pair<DivType, DivType> ours[] = {{Scene, Directorial},      {Directorial, Name}, {Name, Speech},
+                                                {Speech, Name},            {Parenthetical, Speech}, {None, Scene},
+                                                {Transition, Scene},       {Centered, Directorial}, {PageBreak, Scene}};
+    for (const auto& [kind, next] : ours)
+        EXPECT_EQ(kindOnEnter(kind, KeyChain::Quillmere), next) << kind;
     // Final Draft's chain: action and speech go on as action, the rest as here.
     const std::pair<DivType, DivType> finalDraft[] = {{Scene, Directorial}, {Directorial, Directorial}, {Name, Speech},
                                                       {Parenthetical, Speech}, {Speech, Directorial}, {Transition, Scene}};
@@ -24,11 +19,12 @@ TEST(DivTypeTables, EnterFollowsTheScriptCycle)
 
 TEST(DivTypeTables, NamesGoBothWays)
 {
-    for (const auto& [name, kind] : kindByName)
-        EXPECT_EQ(kindNames.at(kind), name);
-    EXPECT_EQ(kindByName.size(), 9u);
-    EXPECT_EQ(kindNames.at(Centered), "Directorial Centered");
-    EXPECT_THROW(kindByName.at("scene"), std::out_of_range);
+    for (const KindNames& names : kinds)
+        EXPECT_EQ(kindNamed(kindName(names.kind)), names.kind) << names.file;
+    EXPECT_EQ(kindName(Centered), "Directorial Centered");
+    EXPECT_EQ(kindName(42), "None");
+    EXPECT_EQ(kindNamed("scene"), std::nullopt);
+    EXPECT_EQ(kindBarLabels(), (std::vector<sf::String>{"Scene", "Directorial", "Name", "Parenthetical", "Speech", "Transition"}));
 }
 
 using ApplyKindTest = AppTest;
@@ -45,11 +41,11 @@ TEST_F(ApplyKindTest, CapitalsAreNeverDestroyed)
     EXPECT_EQ(shown().display().getString(), "Rain streaks the windows. MARY (40s) enters");
     page().setKind(Name);
     EXPECT_EQ(shown().display().getString().substring(0, 17), "RAIN STREAKS THE\n"); // wrapped at 20
-    ASSERT_TRUE(app->saveScriptAs("rain"));
+    ASSERT_TRUE(app->files().saveAs("rain"));
     EXPECT_NE(readBytes("user/rain.html").find("<div class=\"Name\">RAIN STREAKS THE WINDOWS. MARY (40S) ENTERS</div>"),
               std::string::npos);
     // A paragraph loaded in an upper-case kind keeps its capitals in a mixed one.
-    ASSERT_TRUE(app->openScript("rain"));
+    ASSERT_TRUE(app->files().openScript("rain"));
     page().setKind(Speech);
     EXPECT_EQ(currentParagraph().text, "RAIN STREAKS THE WINDOWS. MARY (40S) ENTERS");
 }
@@ -76,10 +72,10 @@ TEST_F(ApplyKindTest, LayoutOfEachKind)
         showLinesAsPrinted(e.printed);
         page().layOutAgain();
         page().setKind(e.kind);
-        EXPECT_EQ(shown().wrap.lineChars, e.lineChars) << kindNames.at(e.kind) << e.printed;
-        EXPECT_EQ(shown().origin().x, e.textLeft) << kindNames.at(e.kind) << e.printed;
-        EXPECT_EQ(page().paragraphBottom(0) - page().paragraphTop(0), e.emptyHeight) << kindNames.at(e.kind) << e.printed;
-        EXPECT_EQ(layoutOf(e.kind).bold, e.kind == Scene) << kindNames.at(e.kind) << e.printed; // headings in the bold face
+        EXPECT_EQ(shown().wrap.lineChars, e.lineChars) << kindName(e.kind) << e.printed;
+        EXPECT_EQ(shown().origin().x, e.textLeft) << kindName(e.kind) << e.printed;
+        EXPECT_EQ(page().paragraphBottom(0) - page().paragraphTop(0), e.emptyHeight) << kindName(e.kind) << e.printed;
+        EXPECT_EQ(layoutOf(e.kind).bold, e.kind == Scene) << kindName(e.kind) << e.printed; // headings in the bold face
     }
     showLinesAsPrinted(false);
 }

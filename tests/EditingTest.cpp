@@ -73,7 +73,7 @@ TEST_F(SelectionTest, TypingReplacesTheSelectionAndBackspaceOnlyRemovesIt)
     EXPECT_EQ(cursor(), 3u);
     EXPECT_EQ(shown().display().getString(), "Heyo");
     drag(at(0, 0), at(2, 0));
-    send(ev::textEntered(8));
+    backspace();
     EXPECT_EQ(currentParagraph().text, "yo");
     EXPECT_FALSE(page().hasSelection());
     directorial("abc");
@@ -328,15 +328,15 @@ TEST_F(StyleKeys, BoldItalicAndUnderlineOverTheSelectionOrForTheLettersTypedNext
     control(sf::Keyboard::B);
     control(sf::Keyboard::U); // all of it underlined: the underline goes
     EXPECT_EQ(paragraph(0), marked(Speech, U"It was <b>him</b>."));
-    app->undo();
-    app->undo();
+    app->document().undo();
+    app->document().undo();
     EXPECT_EQ(paragraph(0), marked(Speech, U"It was <u>him</u>.")) << "each key one step";
     page().placeCaret({0, 3});
     page().placeCaret({1, 4}, true); // across: "was him." and "Then"
     control(sf::Keyboard::I);
     EXPECT_EQ(paragraph(0), marked(Speech, U"It <i>was </i><i><u>him</u></i><i>.</i>"));
     EXPECT_EQ(paragraph(1), marked(Speech, U"<i>Then</i> me."));
-    app->undo();
+    app->document().undo();
     EXPECT_EQ(paragraph(1), (Paragraph{Speech, "Then me."})) << "across paragraphs, one step";
 
     page().placeCaret({1, 8});
@@ -370,11 +370,11 @@ TEST_F(StyleKeys, ControlDPairsASpeechWithTheOneBeforeAndSplitsThePair)
     EXPECT_EQ(page().paragraphTop(4), page().paragraphTop(2));
     EXPECT_EQ(page().scriptHeight(), 120 + 47 + 23 + 3 * 23 + 24);
     for (int step = 0; step < 8 && paragraph(4).text.getSize() > 35; ++step)
-        app->undo(); // the typing, a word a step
+        app->document().undo(); // the typing, a word a step
     page().placeCaret({3, 0});
     key(sf::Keyboard::Left); // from the right half's cue back into the left half's speech
     EXPECT_EQ(page().caret(), (Caret{2, 5}));
-    app->undo();
+    app->document().undo();
     EXPECT_FALSE(paragraph(3).dual);
     EXPECT_EQ(page().columnOf(4), Column::Whole);
 }

@@ -12,7 +12,7 @@ protected:
     {
         AppTest::SetUp();
         setText("INT. EXPORT");
-        ASSERT_TRUE(app->saveScriptAs("act1"));
+        ASSERT_TRUE(app->files().saveAs("act1"));
         fs::create_directory("out");
     }
     std::vector<std::string> lastRun() { return desktop.runs.empty() ? std::vector<std::string>() : desktop.runs.back(); }
@@ -46,7 +46,7 @@ TEST_F(ExportTest, ThePdfFilterWritesAPdfOfTheSavedScript)
     desktop.choice = {(folder / "out" / "act1.v2").string(), ExportFilter::pdfLetter};
     control(sf::Keyboard::E);
     EXPECT_EQ(desktop.askedNames, std::vector<std::string>{"act1"});
-    EXPECT_TRUE(app->session().saved());
+    EXPECT_TRUE(app->document().saved());
     EXPECT_NE(readBytes("user/act1.html").find("INT. EXPORTX"), std::string::npos);
     EXPECT_TRUE(fs::exists("out/act1.pdf"));
     const auto argv = lastRun();
@@ -91,22 +91,22 @@ TEST(PrintFiles, ThoseOfProgramsNoLongerRunningAreRemoved)
 TEST_F(ExportTest, TheHtmlFilterWritesAPageAndItsStyleSheet)
 {
     desktop.choice = {(folder / "out" / "act1").string(), ExportFilter::html};
-    EXPECT_TRUE(app->exportScript());
+    EXPECT_TRUE(app->files().exportScript());
     EXPECT_NE(readBytes("out/act1.html").find("href=\"act1.css\""), std::string::npos);
     EXPECT_TRUE(fs::exists("out/act1.css"));
     EXPECT_EQ(desktop.overwriteQuestions, 0);
-    EXPECT_FALSE(app->exportScript());
+    EXPECT_FALSE(app->files().exportScript());
     EXPECT_EQ(desktop.overwriteQuestions, 1);
     desktop.overwrite = true;
-    EXPECT_TRUE(app->exportScript());
+    EXPECT_TRUE(app->files().exportScript());
 }
 
 TEST_F(ExportTest, CancelOrAnUntitledScriptExportsNothing)
 {
     desktop.choice = {};
-    EXPECT_FALSE(app->exportScript());
+    EXPECT_FALSE(app->files().exportScript());
     EXPECT_TRUE(desktop.runs.empty());
-    app->session().untitled = true;
+    ASSERT_TRUE(app->files().openScript("")); // untitled
     desktop.choice = {(folder / "out" / "x").string(), ExportFilter::pdfLetter};
     control(sf::Keyboard::E);
     EXPECT_TRUE(desktop.askedNames.size() == 1u);
@@ -119,8 +119,8 @@ TEST_F(ExportTest, AFailedConversionKeepsTheScriptSavedAndTheOldPdf)
     desktop.overwrite = true; // replacing it was agreed
     desktop.exitStatus = 1;
     desktop.choice = {(folder / "out" / "act1.pdf").string(), ExportFilter::pdfLetter};
-    EXPECT_FALSE(app->exportScript());
-    EXPECT_TRUE(app->session().saved());
+    EXPECT_FALSE(app->files().exportScript());
+    EXPECT_TRUE(app->document().saved());
     EXPECT_EQ(readBytes("out/act1.pdf"), "old");
     for (const auto& entry : fs::directory_iterator("out"))
         EXPECT_EQ(entry.path().filename(), "act1.pdf");
@@ -128,18 +128,20 @@ TEST_F(ExportTest, AFailedConversionKeepsTheScriptSavedAndTheOldPdf)
 
 TEST_F(ExportTest, AFailedSaveStopsTheExport)
 {
-    app->session().fileName = "gone/act1";
+    type("y");
+    fs::remove_all(folder / "user");
+    writeBytes(folder / "user", "a file where the folder should be");
     desktop.choice = {(folder / "out" / "act1").string(), ExportFilter::pdfLetter};
-    EXPECT_FALSE(app->exportScript());
+    EXPECT_FALSE(app->files().exportScript());
     EXPECT_TRUE(desktop.runs.empty());
 }
 
 TEST_F(ExportTest, ALongNameIsPassedWhole)
 {
     const std::string name(300, 'n');
-    ASSERT_TRUE(app->saveScriptAs(name.substr(0, 200)));
+    ASSERT_TRUE(app->files().saveAs(name.substr(0, 200)));
     desktop.choice = {};
-    app->exportScript();
+    app->files().exportScript();
     EXPECT_EQ(desktop.askedNames.back().size(), 200u);
 }
 
@@ -147,7 +149,7 @@ TEST_F(ExportTest, APdfIsReplacedOnlyWhenAgreedAndNeverByWhatIsNoPdf)
 {
     writeBytes("out/act1.pdf", "old");
     desktop.choice = {(folder / "out" / "act1.pdf").string(), ExportFilter::pdfLetter};
-    EXPECT_FALSE(app->exportScript());
+    EXPECT_FALSE(app->files().exportScript());
     EXPECT_EQ(desktop.asked, std::vector<std::string>{"act1.pdf exists."});
     EXPECT_TRUE(desktop.runs.empty()) << "declined: nothing runs";
     EXPECT_EQ(app->footLine(), "");
@@ -155,7 +157,7 @@ TEST_F(ExportTest, APdfIsReplacedOnlyWhenAgreedAndNeverByWhatIsNoPdf)
     desktop.overwrite = true;
     for (const std::string written : {"", "%PDF-1.4\n%%EOF\n"}) { // ends well, but writes no PDF or a broken one
         desktop.output = written;
-        EXPECT_FALSE(app->exportScript());
+        EXPECT_FALSE(app->files().exportScript());
         EXPECT_EQ(readBytes("out/act1.pdf"), "old");
         EXPECT_EQ(app->footLine(), "Could not export " + (folder / "out" / "act1.pdf").string() + ": the converter wrote no whole PDF");
         for (const auto& entry : fs::directory_iterator("out"))
@@ -165,11 +167,11 @@ TEST_F(ExportTest, APdfIsReplacedOnlyWhenAgreedAndNeverByWhatIsNoPdf)
 
 TEST_F(ExportTest, ControlEOnAnUntitledScriptAsksForANameThenExports)
 {
-    ASSERT_TRUE(app->openScript(""));
+    ASSERT_TRUE(app->files().openScript(""));
     type("int. new");
     desktop.choice = {(folder / "out" / "new.pdf").string(), ExportFilter::pdfLetter};
     control(sf::Keyboard::E);
-    ASSERT_TRUE(app->saveAsPanel().isOpen());
+    ASSERT_TRUE(app->files().saveAsPanel.isOpen());
     EXPECT_TRUE(desktop.askedNames.empty());
     type("new");
     key(sf::Keyboard::Enter);
@@ -199,8 +201,8 @@ protected:
         Platform real = desktop.platform();
         real.startProgram = startProgramWithoutShell;
         app = std::make_unique<App>(real);
-        app->fileList().setOpen(false);
-        ASSERT_TRUE(app->openScript("act1"));
+        app->files().fileList.setOpen(false);
+        ASSERT_TRUE(app->files().openScript("act1"));
         desktop.choice = {(folder / "out" / "act1.pdf").string(), ExportFilter::pdfLetter};
     }
     void TearDown() override
@@ -215,8 +217,8 @@ TEST_F(ConverterBesideTheWindow, TheEditorGoesOnWhileItRunsFromTheScriptAsItWas)
 {
     control(sf::Keyboard::End);
     type(" before");
-    ASSERT_TRUE(app->exportScript());
-    ASSERT_TRUE(app->exporting());
+    ASSERT_TRUE(app->files().exportScript());
+    ASSERT_TRUE(app->files().exporting());
     EXPECT_EQ(app->footLine(), "Exporting act1.pdf\u2026 0 s (Escape stops it)");
     type(" after"); // typing goes on
     EXPECT_EQ(currentParagraph().text, "INT. EXPORT before after");
@@ -225,11 +227,11 @@ TEST_F(ConverterBesideTheWindow, TheEditorGoesOnWhileItRunsFromTheScriptAsItWas)
     const std::string note = "user/.export/partial-" + std::to_string(getpid()); // for a start after a crash
     EXPECT_EQ(readBytes(note), (folder / "out" / (".quillmere-" + std::to_string(getpid()) + ".pdf")).string());
     writeBytes("go", "");
-    for (int i = 0; i < 400 && app->exporting(); ++i) {
+    for (int i = 0; i < 400 && app->files().exporting(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         app->tick(App::Clock::now());
     }
-    EXPECT_FALSE(app->exporting());
+    EXPECT_FALSE(app->files().exporting());
     EXPECT_TRUE(fs::exists("out/act1.pdf"));
     EXPECT_NE(readBytes("seen.html").find("INT. EXPORT BEFORE"), std::string::npos);
     EXPECT_EQ(readBytes("seen.html").find("AFTER"), std::string::npos) << "the script as it was when it began";
@@ -239,28 +241,28 @@ TEST_F(ConverterBesideTheWindow, TheEditorGoesOnWhileItRunsFromTheScriptAsItWas)
 
 TEST_F(ConverterBesideTheWindow, EscapeOrTwoMinutesEndAConverterThatHangs)
 {
-    ASSERT_TRUE(app->exportScript());
+    ASSERT_TRUE(app->files().exportScript());
     ASSERT_TRUE(eventually([] { return fs::exists("out/.quillmere-" + std::to_string(getpid()) + ".pdf"); }));
     key(sf::Keyboard::Escape);
-    EXPECT_FALSE(app->exporting());
+    EXPECT_FALSE(app->files().exporting());
     EXPECT_EQ(app->footLine(), "The export of " + (folder / "out" / "act1.pdf").string() + " was stopped");
     EXPECT_TRUE(fs::is_empty("out")) << "no half-made PDF";
     EXPECT_TRUE(fs::is_empty("user/.export")) << "nor the printed script and its note";
 
     writeBytes("out/act1.pdf", "old");
     desktop.overwrite = true;
-    ASSERT_TRUE(app->exportScript());
+    ASSERT_TRUE(app->files().exportScript());
     app->tick(App::Clock::now() + std::chrono::seconds(119));
-    EXPECT_TRUE(app->exporting());
+    EXPECT_TRUE(app->files().exporting());
     app->tick(App::Clock::now() + std::chrono::seconds(121));
-    EXPECT_FALSE(app->exporting());
+    EXPECT_FALSE(app->files().exporting());
     EXPECT_EQ(app->footLine(), "Could not export " + (folder / "out" / "act1.pdf").string() +
                                    ": the converter took longer than 120 seconds");
     EXPECT_EQ(readBytes("out/act1.pdf"), "old");
     for (const auto& entry : fs::directory_iterator("out"))
         EXPECT_EQ(entry.path().filename(), "act1.pdf") << "left behind";
 
-    ASSERT_TRUE(app->exportScript());
+    ASSERT_TRUE(app->files().exportScript());
     const std::string partial = "out/.quillmere-" + std::to_string(getpid()) + ".pdf";
     ASSERT_TRUE(eventually([&] { return fs::exists(partial); }));
     app.reset(); // the window closed while the converter runs: it is stopped

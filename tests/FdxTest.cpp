@@ -167,30 +167,30 @@ TEST_F(FdxInTheEditor, ListedOpenedUntitledAndExported)
 {
     fs::copy_file(fs::path(QUILLMERE_TESTDATA) / "every-element.fdx", "user/Night.fdx");
     writeBytes("user/Broken.fdx", "<FinalDraft><Content>");
-    app->fileList().refresh();
-    app->fileList().buildButtons();
+    app->files().fileList.refresh();
+    app->files().fileList.buildButtons();
     std::vector<std::string> labels;
-    for (const Button& entry : app->fileList().entries)
+    for (const Button& entry : app->files().fileList.entries)
         labels.push_back(entry.label.getString().toAnsiString());
     EXPECT_EQ(labels, (std::vector<std::string>{"Empty", "Broken (Final Draft)", "Night (Final Draft)"}));
-    EXPECT_FALSE(app->open({OpenChoice::Kind::FinalDraft, "Broken"}));
-    EXPECT_TRUE(app->open({OpenChoice::Kind::FinalDraft, "Night"}));
-    EXPECT_TRUE(app->session().untitled);
-    EXPECT_EQ(app->session().suggestedName, "Night");
-    EXPECT_EQ(app->session().script.title, "NIGHT SHIFT");
+    EXPECT_FALSE(app->files().open({OpenChoice::Kind::FinalDraft, "Broken"}));
+    EXPECT_TRUE(app->files().open({OpenChoice::Kind::FinalDraft, "Night"}));
+    EXPECT_TRUE(app->files().untitled());
+    EXPECT_EQ(app->files().suggestedName(), "Night");
+    EXPECT_EQ(app->document().script().title, "NIGHT SHIFT");
     EXPECT_EQ(page().size(), 19u);
 
-    ASSERT_TRUE(app->saveScriptAs("night"));
+    ASSERT_TRUE(app->files().saveAs("night"));
     FakeDesktop desktop;
     desktop.choice = {"night-out.fdx", ExportFilter::finalDraft};
-    app->platform() = desktop.platform();
-    ASSERT_TRUE(app->exportScript());
+    app->files().platform() = desktop.platform();
+    ASSERT_TRUE(app->files().exportScript());
     const std::optional<Script> back = parseFdx(readBytes("night-out.fdx"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->paragraphs, app->script().paragraphs);
     EXPECT_EQ(back->titlePage(), app->script().titlePage());
     EXPECT_EQ(desktop.overwriteQuestions, 0);
-    EXPECT_FALSE(app->exportScript()); // the file is there: asked, and declined
+    EXPECT_FALSE(app->files().exportScript()); // the file is there: asked, and declined
     EXPECT_EQ(desktop.overwriteQuestions, 1);
 }
 
@@ -198,10 +198,10 @@ TEST_F(FdxInTheEditor, ListedOpenedUntitledAndExported)
 TEST_F(FdxInTheEditor, SavedUnderItsOfferedNameItIsHeldUnderThatName)
 {
     fs::copy_file(fs::path(QUILLMERE_TESTDATA) / "every-element.fdx", "user/Night.fdx");
-    ASSERT_TRUE(app->open({OpenChoice::Kind::FinalDraft, "Night"}));
+    ASSERT_TRUE(app->files().open({OpenChoice::Kind::FinalDraft, "Night"}));
     control(sf::Keyboard::S);
     key(sf::Keyboard::Enter); // the offered "Night"
-    EXPECT_EQ(app->session().fileName, "Night");
+    EXPECT_EQ(app->files().fileName(), "Night");
     EXPECT_TRUE(fs::exists("user/.open/Night.lock"));
     EXPECT_FALSE(fs::exists("user/.open/.lock"));
 }

@@ -7,9 +7,9 @@ protected:
     void save(const std::string& name, const std::string& text)
     {
         setText(text);
-        ASSERT_TRUE(app->saveScriptAs(name));
+        ASSERT_TRUE(app->files().saveAs(name));
     }
-    FileList& list() { return app->fileList(); }
+    FileList& list() { return app->files().fileList; }
     // The pixel at the middle of entry i (the window and the list's view agree at the top).
     sf::Vector2i entry(int i) { return {960, i == 0 ? 340 : 360 + 40 * i}; }
     // The middle of the entry with this label.
@@ -66,8 +66,8 @@ TEST_F(FileListTest, OpeningTakesTwoPressesAndOpenAloneStartsFromTheTemplate)
     click(openButton().x, openButton().y);
     EXPECT_FALSE(list().isOpen());
     EXPECT_EQ(currentParagraph().text, "INT. ROOF");
-    EXPECT_EQ(app->session().fileName, "act1");
-    EXPECT_FALSE(app->session().untitled);
+    EXPECT_EQ(app->files().fileName(), "act1");
+    EXPECT_FALSE(app->files().untitled());
     EXPECT_TRUE(app->titlePage().isOpen());
 
     list().setOpen(true);
@@ -76,8 +76,8 @@ TEST_F(FileListTest, OpeningTakesTwoPressesAndOpenAloneStartsFromTheTemplate)
     list().selected = 0;
     list().setOpen(true);
     click(openButton().x, openButton().y);
-    EXPECT_TRUE(app->session().untitled);
-    EXPECT_EQ(app->session().fileName, "empty");
+    EXPECT_TRUE(app->files().untitled());
+    EXPECT_EQ(app->files().fileName(), "empty");
 }
 
 TEST_F(FileListTest, AChoiceBeyondARebuiltListOpensNothing)
@@ -107,10 +107,10 @@ TEST_F(FileListTest, AnEntryThatIsNoScriptLeavesTheCurrentOneUntouchedAndSaysSo)
         list().setOpen(true);
         click(entryLabelled(entry).x, entryLabelled(entry).y);
         click(openButton().x, openButton().y);
-        ASSERT_TRUE(app->openCheck().isOpen()); // the work is unsaved: asked first
+        ASSERT_TRUE(app->files().questions.unsaved.isOpen()); // the work is unsaved: asked first
         click(960, 520);                      // "Discard changes"
         EXPECT_EQ(currentParagraph().text, "MY WORKX");
-        EXPECT_FALSE(app->session().saved());
+        EXPECT_FALSE(app->document().saved());
         EXPECT_TRUE(list().isOpen());
         EXPECT_EQ(toUtf8(list().message.getString()), said);
         key(sf::Keyboard::Escape);
@@ -166,10 +166,10 @@ TEST_F(FileListTest, ImportsAreListedAfterTheScriptsAndSavedUnderTheirStems)
         click(entryLabelled(u32(label)).x, entryLabelled(u32(label)).y);
         click(openButton().x, openButton().y);
         EXPECT_EQ(paragraph(0).text, first);
-        EXPECT_TRUE(app->session().untitled);
+        EXPECT_TRUE(app->files().untitled());
         control(sf::Keyboard::S);
         key(sf::Keyboard::Enter); // the offered name
-        EXPECT_EQ(app->session().fileName, stem);
+        EXPECT_EQ(app->files().fileName(), stem);
         EXPECT_TRUE(std::filesystem::exists(folder / "user" / (std::string(stem) + ".html")));
     }
 }

@@ -43,33 +43,33 @@ using FindInTheEditor = AppTest;
 TEST_F(FindInTheEditor, ReplaceAllIsOneStepAndSaysHowMany)
 {
     load({{Scene, "int. bob's house"}, {Name, "BOB"}, {Speech, "Bob? Bobby!"}, {Name, "ANN"}, {Speech, "Hi, bob."}});
-    app->session().script.title = "Bob and Ann";
+    app->document().setField(Field::Title, "Bob and Ann");
     page().placeCaret({0, 0});
     control(sf::Keyboard::H);
-    ASSERT_TRUE(app->findBar().isOpen());
+    ASSERT_TRUE(app->find().bar.isOpen());
     type("bob");
-    EXPECT_EQ(app->findBar().status.getString(), "2 of 6"); // the first after the caret; the title's is first
-    EXPECT_EQ(app->page().matches.size(), 5u);               // the title's match is not on the sheet
+    EXPECT_EQ(app->find().bar.status.getString(), "2 of 6"); // the first after the caret; the title's is first
+    EXPECT_EQ(app->find().sheetMatches().size(), 5u);               // the title's match is not on the sheet
     EXPECT_EQ(page().anchor(), (Caret{0, 5}));                 // the current match selected: "bob" of "bob's"
     EXPECT_EQ(page().caret(), (Caret{0, 8}));
     key(sf::Keyboard::Enter);
-    EXPECT_EQ(app->findBar().status.getString(), "3 of 6");
+    EXPECT_EQ(app->find().bar.status.getString(), "3 of 6");
     EXPECT_EQ(page().anchor(), (Caret{1, 0}));
     key(sf::Keyboard::Tab); // to the replace box
     type("Al");
     holdControl(true);
     key(sf::Keyboard::Enter);
     holdControl(false);
-    EXPECT_EQ(app->findBar().status.getString(), "Replaced 6");
+    EXPECT_EQ(app->find().bar.status.getString(), "Replaced 6");
     EXPECT_EQ(app->script().paragraphs, (std::vector<Paragraph>{{Scene, "int. Al's house"}, {Name, "Al"}, {Speech, "Al? Alby!"},
                                                         {Name, "ANN"}, {Speech, "Hi, Al."}}));
-    EXPECT_EQ(app->session().script.title, "Al and Ann");
+    EXPECT_EQ(app->document().script().title, "Al and Ann");
     EXPECT_EQ(shownText(Name, paragraph(1).text), "AL");
-    app->undo();
+    app->document().undo();
     EXPECT_EQ(paragraph(2).text, "Bob? Bobby!");
     EXPECT_EQ(paragraph(0).text, "int. bob's house");
-    EXPECT_EQ(app->session().script.title, "Bob and Ann");
-    app->redo();
+    EXPECT_EQ(app->document().script().title, "Bob and Ann");
+    app->document().redo();
     EXPECT_EQ(paragraph(4).text, "Hi, Al.");
 }
 
@@ -87,7 +87,7 @@ TEST_F(FindInTheEditor, TheViewFollowsTheCaretAfterReplaceAll)
     holdControl(true);
     key(sf::Keyboard::Enter);
     EXPECT_EQ(page().caret(), (Caret{299, 2}));
-    EXPECT_EQ(app->toggleArray().selected, 2);
+    EXPECT_EQ(app->kindBar().selected, 2);
     EXPECT_GT(page().paragraphTop(299), page().viewTop());
     EXPECT_LT(page().paragraphBottom(299), page().viewTop() + page().viewHeight());
 }
@@ -98,18 +98,18 @@ TEST_F(FindInTheEditor, ReplaceGoesOnToTheNextAndEscapeKeepsTheMatch)
     page().placeCaret({2, 2});
     page().placeCaret({2, 5}, true);
     control(sf::Keyboard::H); // the selection is sought, from where it begins
-    EXPECT_EQ(app->findBar().findBox.text, "cat");
-    EXPECT_EQ(app->findBar().status.getString(), "3 of 3");
+    EXPECT_EQ(app->find().bar.findBox.text, "cat");
+    EXPECT_EQ(app->find().bar.status.getString(), "3 of 3");
     sf::Event back = ev::keyPressed(sf::Keyboard::F3);
     back.key.shift = true;
     send(back);
-    EXPECT_EQ(app->findBar().status.getString(), "2 of 3");
+    EXPECT_EQ(app->find().bar.status.getString(), "2 of 3");
     send(back);
     send(back);
-    EXPECT_EQ(app->findBar().status.getString(), "3 of 3"); // wrapped back from the first
+    EXPECT_EQ(app->find().bar.status.getString(), "3 of 3"); // wrapped back from the first
     EXPECT_EQ(page().anchor(), (Caret{2, 2}));
     send(ev::keyPressed(sf::Keyboard::F3));
-    EXPECT_EQ(app->findBar().status.getString(), "1 of 3"); // wrapped
+    EXPECT_EQ(app->find().bar.status.getString(), "1 of 3"); // wrapped
     EXPECT_EQ(page().viewTop(), -86); // the first line (at 120) shows two lines below the bar (160): 120 - 46 - 160
     app->render();
     const sf::Image frame = captureFrame(*app);
@@ -122,10 +122,10 @@ TEST_F(FindInTheEditor, ReplaceGoesOnToTheNextAndEscapeKeepsTheMatch)
     type("dog");
     key(sf::Keyboard::Enter); // Return in the replace box replaces
     EXPECT_EQ(paragraph(0).text, "One dog, two cats.");
-    EXPECT_EQ(app->findBar().status.getString(), "1 of 2");
+    EXPECT_EQ(app->find().bar.status.getString(), "1 of 2");
     EXPECT_EQ(page().anchor(), (Caret{0, 13}));
     key(sf::Keyboard::Escape);
-    EXPECT_FALSE(app->findBar().isOpen());
+    EXPECT_FALSE(app->find().bar.isOpen());
     EXPECT_EQ(page().viewTop(), 0);
     EXPECT_EQ(page().caret(), (Caret{0, 16}));
     type("x"); // the keys are back in the sheet: the selection is typed over
@@ -136,9 +136,9 @@ TEST_F(FindInTheEditor, TheSceneListFollowsHeadingsAndPicksAScene)
 {
     load({{Directorial, "FADE IN:"}, {Scene, "int. hall - day"}, {Directorial, "Dust."}, {Scene, "ext. yard"}});
     app->render();
-    ASSERT_EQ(app->sceneList().scenes().size(), 2u);
-    EXPECT_EQ(app->sceneList().rowText(0), "1  INT. HALL - DAY" + std::string(20, ' ') + "p. 1");
-    EXPECT_EQ(app->sceneList().current(), 1); // the caret is in the last paragraph
+    ASSERT_EQ(app->scenes().list.scenes().size(), 2u);
+    EXPECT_EQ(app->scenes().list.rowText(0), "1  INT. HALL - DAY" + std::string(20, ' ') + "p. 1");
+    EXPECT_EQ(app->scenes().list.current(), 1); // the caret is in the last paragraph
     page().placeCaret({0, 8});
     key(sf::Keyboard::Enter); // a paragraph above both headings moves them down
     app->render();
@@ -146,38 +146,38 @@ TEST_F(FindInTheEditor, TheSceneListFollowsHeadingsAndPicksAScene)
     EXPECT_EQ(page().caret(), (Caret{4, 0}));
     page().placeCaret({3, 0});
     app->render();
-    EXPECT_EQ(app->sceneList().current(), 0) << "the action before the yard is the hall's";
-    app->undo();
+    EXPECT_EQ(app->scenes().list.current(), 0) << "the action before the yard is the hall's";
+    app->document().undo();
     app->render();
     click(100, 70 + 26 + 24 + 12);
     EXPECT_EQ(page().caret(), (Caret{3, 0}));
     app->render();
-    EXPECT_EQ(app->sceneList().current(), 1);
+    EXPECT_EQ(app->scenes().list.current(), 1);
     page().placeCaret({3, 9});
     key(sf::Keyboard::Enter); // action after the yard: no heading changes
     type("Mud.");
     app->render();
-    EXPECT_EQ(app->sceneList().scenes().size(), 2u);
+    EXPECT_EQ(app->scenes().list.scenes().size(), 2u);
     page().placeCaret({2, 5});
     key(sf::Keyboard::Enter);
     control(sf::Keyboard::Num1);
     type("int. barn with a very long name that cannot fit - night");
     app->render();
-    ASSERT_EQ(app->sceneList().scenes().size(), 3u);
-    EXPECT_EQ(app->sceneList().rowText(1), u8"2  INT. BARN WITH A VERY LONG NAME\u2026   p. 1");
-    EXPECT_EQ(app->sceneList().current(), 1);
+    ASSERT_EQ(app->scenes().list.scenes().size(), 3u);
+    EXPECT_EQ(app->scenes().list.rowText(1), u8"2  INT. BARN WITH A VERY LONG NAME\u2026   p. 1");
+    EXPECT_EQ(app->scenes().list.current(), 1);
     control(sf::Keyboard::Num2); // no longer a heading
     app->render();
-    EXPECT_EQ(app->sceneList().scenes().size(), 2u);
-    app->undo();
+    EXPECT_EQ(app->scenes().list.scenes().size(), 2u);
+    app->document().undo();
     app->render();
-    EXPECT_EQ(app->sceneList().scenes().size(), 3u);
-    app->sceneList().onPick(2);
+    EXPECT_EQ(app->scenes().list.scenes().size(), 3u);
+    app->scenes().list.onPick(2);
     EXPECT_EQ(page().caret(), (Caret{4, 0}));
     page().placeCaret({0, 8}); // 55 printed lines of action before the first heading: its page is 2
     type(" " + std::string(60, 'w') + std::string(54 * 62, 'x'));
     app->render();
-    EXPECT_EQ(app->sceneList().rowText(0), "1  INT. HALL - DAY" + std::string(20, ' ') + "p. 2");
+    EXPECT_EQ(app->scenes().list.rowText(0), "1  INT. HALL - DAY" + std::string(20, ' ') + "p. 2");
     send(ev::pressed(700, 130)); // a drag on the sheet, let go over the list's first row
     send(ev::moved(760, 130));
     send(ev::released(100, 108));
@@ -188,7 +188,7 @@ TEST_F(FindInTheEditor, TheSceneListFollowsHeadingsAndPicksAScene)
 
 TEST_F(FindInTheEditor, TheSceneListScrollsToTheCaretsRowAndMarksIt)
 {
-    SceneList& list = app->sceneList();
+    SceneList& list = app->scenes().list;
     list.setScenes(std::vector<SceneList::Scene>(40, {"INT. HALL", 1}));
     list.place(70, 400); // twelve rows of 24 pixels below a header of 26
     list.setCurrent(39);
@@ -213,7 +213,7 @@ TEST_F(FindInTheEditor, PrintedPageEndsAreDrawnWhereThePrintBreaks)
     std::vector<Paragraph> paragraphs(30, Paragraph{Directorial, "Line."}); // 27 to a printed page
     load(paragraphs);
     app->render();
-    ASSERT_EQ(page().printedStarts, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{27, 0}}));
+    ASSERT_EQ(app->scenes().pageStarts(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{27, 0}}));
     const std::vector<Page::PageEnd> ends = page().pageEnds(0, 30);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].page, 2u);

@@ -134,7 +134,7 @@ TEST(FountainSamples, ReadAsAWriterReadsThemAndComeBackExactly)
         ASSERT_TRUE(script);
         const std::map<DivType, int> kinds = countKinds(*script);
         for (const auto& [kind, expected] : sample.kinds)
-            EXPECT_NEAR(kinds.count(kind) ? kinds.at(kind) : 0, expected, expected / 100.0) << kindNames.at(kind);
+            EXPECT_NEAR(kinds.count(kind) ? kinds.at(kind) : 0, expected, expected / 100.0) << kindName(kind);
         const auto& all = script->paragraphs;
         ASSERT_GE(all.size(), sample.first.size() + sample.last.size());
         EXPECT_EQ(std::vector<Paragraph>(all.begin(), all.begin() + sample.first.size()), sample.first);
@@ -303,31 +303,31 @@ TEST_F(FountainInTheEditor, ImportOpensUntitledUnderItsStemAndExportReadsBack)
 {
     const std::string source = "Title: Roof\nAuthor: Ann\n\nEXT. ROOF - NIGHT\n\nWind.\n\nANN\n(shouting)\nHold on!\n";
     writeBytes("user/roof.fountain", source);
-    app->fileList().setOpen(true);
-    ASSERT_EQ(app->fileList().entries.size(), 2u);
-    EXPECT_EQ(app->fileList().entries[1].label.getString(), "roof (Fountain)");
+    app->files().fileList.setOpen(true);
+    ASSERT_EQ(app->files().fileList.entries.size(), 2u);
+    EXPECT_EQ(app->files().fileList.entries[1].label.getString(), "roof (Fountain)");
     click(960, 400);                                                       // the entry
-    click(820, static_cast<int>(app->fileList().openButton.rect.top + 20)); // "Open"
-    EXPECT_FALSE(app->fileList().isOpen());
-    EXPECT_TRUE(app->session().untitled);
-    EXPECT_EQ(app->session().script.title, "Roof");
-    EXPECT_EQ(app->session().script.author, "By Ann");
+    click(820, static_cast<int>(app->files().fileList.openButton.rect.top + 20)); // "Open"
+    EXPECT_FALSE(app->files().fileList.isOpen());
+    EXPECT_TRUE(app->files().untitled());
+    EXPECT_EQ(app->document().script().title, "Roof");
+    EXPECT_EQ(app->document().script().author, "By Ann");
     ASSERT_EQ(page().size(), 5u);
     EXPECT_EQ(paragraph(3).kind, Parenthetical);
 
     control(sf::Keyboard::S); // the panel offers the stem; the Fountain file stays as it was
-    EXPECT_EQ(app->saveAsPanel().nameBox.text, "roof");
+    EXPECT_EQ(app->files().saveAsPanel.nameBox.text, "roof");
     key(sf::Keyboard::Enter);
     EXPECT_TRUE(std::filesystem::exists("user/roof.html"));
     EXPECT_EQ(readBytes("user/roof.fountain"), source);
 
     std::filesystem::create_directory("out");
     desktop.choice = {(folder / "out" / "roof.txt").string(), ExportFilter::fountain};
-    ASSERT_TRUE(app->exportScript());
+    ASSERT_TRUE(app->files().exportScript());
     const std::optional<Script> back = parseFountain(readBytes("out/roof.fountain"));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, app->script());
-    EXPECT_FALSE(app->exportScript()); // the file is there: asked, and declined
+    EXPECT_FALSE(app->files().exportScript()); // the file is there: asked, and declined
     EXPECT_EQ(desktop.overwriteQuestions, 1);
 }
 
@@ -340,21 +340,21 @@ TEST_F(FountainInTheEditor, AHugeParagraphOrFileIsRefusedAndSaid)
     };
     for (const auto& [bytes, why] : refused) {
         writeBytes("user/huge.fountain", bytes);
-        EXPECT_FALSE(app->open({OpenChoice::Kind::Fountain, "huge"}));
+        EXPECT_FALSE(app->files().open({OpenChoice::Kind::Fountain, "huge"}));
         EXPECT_EQ(app->failure(), "Could not open user/huge.fountain: " + why);
     }
     writeBytes("user/huge.fdx", "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>" + std::string(1u << 20, 'a') +
                                     "</Text></Paragraph></Content></FinalDraft>");
-    EXPECT_TRUE(app->open({OpenChoice::Kind::FinalDraft, "huge"})) << "1 MB exactly is taken";
+    EXPECT_TRUE(app->files().open({OpenChoice::Kind::FinalDraft, "huge"})) << "1 MB exactly is taken";
 }
 
 TEST_F(FountainInTheEditor, AnUnclosedBoneyardIsSaidAtTheWindowsFoot)
 {
     writeBytes("user/cut.fountain", "INT. A\n\nRain.\n/* cut\nMore.\n\nEXT. B\n");
-    ASSERT_TRUE(app->open({OpenChoice::Kind::Fountain, "cut"}));
+    ASSERT_TRUE(app->files().open({OpenChoice::Kind::Fountain, "cut"}));
     EXPECT_EQ(page().size(), 2u);
     EXPECT_EQ(app->footLine(), "An unclosed /* hides 4 lines from line 4");
-    ASSERT_TRUE(app->openScript(""));
+    ASSERT_TRUE(app->files().openScript(""));
     EXPECT_EQ(app->footLine(), "");
 }
 

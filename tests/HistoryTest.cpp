@@ -10,7 +10,12 @@ namespace {
 // A typing change of paragraph 0 from one text to another, the caret moving along.
 ScriptEdit typingEdit(const sf::String& from, const sf::String& to, std::uint32_t caretFrom, std::uint32_t caretTo)
 {
-    return {0, {{Directorial, from}}, {{Directorial, to}}, {0, caretFrom}, {0, caretTo}};
+    return {0, {{Directorial, from}}, {{Directorial, to}}, {0, caretFrom}, {0, caretTo}, {}};
+}
+
+ScriptEdit fieldEdit(Field field, const sf::String& from, const sf::String& to)
+{
+    return {0, {}, {}, {}, {}, {{field, from, to}}};
 }
 } // namespace
 
@@ -18,48 +23,43 @@ TEST(HistoryRules, TypingMergesUntilAPauseAWordOrACaretJump)
 {
     History history;
     const auto t0 = History::Clock::now();
-    history.record(Action::Typing, {typingEdit("", "a", 0, 1)}, {}, {}, 'a', t0);
-    history.record(Action::Typing, {typingEdit("a", "ab", 1, 2)}, {}, {}, 'b', t0 + 100ms);
-    history.record(Action::Typing, {typingEdit("ab", "ab ", 2, 3)}, {}, {}, ' ', t0 + 200ms);
+    history.record(Action::Typing, {typingEdit("", "a", 0, 1)}, 'a', t0);
+    history.record(Action::Typing, {typingEdit("a", "ab", 1, 2)}, 'b', t0 + 100ms);
+    history.record(Action::Typing, {typingEdit("ab", "ab ", 2, 3)}, ' ', t0 + 200ms);
     EXPECT_EQ(history.size(), 1u);
-    history.record(Action::Typing, {typingEdit("ab ", "ab c", 3, 4)}, {}, {}, 'c', t0 + 300ms); // a new word
+    history.record(Action::Typing, {typingEdit("ab ", "ab c", 3, 4)}, 'c', t0 + 300ms); // a new word
     EXPECT_EQ(history.size(), 2u);
-    history.record(Action::Typing, {typingEdit("ab c", "ab cd", 4, 5)}, {}, {}, 'd', t0 + 1500ms); // a pause
+    history.record(Action::Typing, {typingEdit("ab c", "ab cd", 4, 5)}, 'd', t0 + 1500ms); // a pause
     EXPECT_EQ(history.size(), 3u);
-    history.record(Action::Typing, {typingEdit("ab cd", "xab cd", 0, 1)}, {}, {}, 'x', t0 + 1600ms); // a jump
+    history.record(Action::Typing, {typingEdit("ab cd", "xab cd", 0, 1)}, 'x', t0 + 1600ms); // a jump
     EXPECT_EQ(history.size(), 4u);
-    history.record(Action::Deleting, {typingEdit("xab cd", "ab cd", 1, 0)}, {}, {}, 8, t0 + 1700ms);
+    history.record(Action::Deleting, {typingEdit("xab cd", "ab cd", 1, 0)}, 8, t0 + 1700ms);
     EXPECT_EQ(history.size(), 5u);
     EXPECT_EQ(history.step(1).edits[0].after[0].text, "ab c");
     EXPECT_EQ(history.step(0).edits[0].after[0].text, "ab ");
-    // A letter that went into a title box too starts a step that keeps the title page before it.
-    TitleLines noted;
-    noted.notes = "b";
-    history.record(Action::Typing, {typingEdit("ab cd", "ab cdx", 5, 6)}, {}, {}, 'x', t0 + 1800ms);
-    history.record(Action::Typing, {typingEdit("ab cdx", "ab cdxb", 6, 7)}, TitleLines(), noted, 'b', t0 + 1900ms);
+    // Typing in one title-page field grows one step; another field starts its own.
+    history.record(Action::TitlePage, {fieldEdit(Field::Title, "a", "ab")}, 'b', t0 + 1800ms);
+    history.record(Action::TitlePage, {fieldEdit(Field::Title, "ab", "abc")}, 'c', t0 + 1900ms);
+    history.record(Action::TitlePage, {fieldEdit(Field::Notes, "", "x")}, 'x', t0 + 2000ms);
     ASSERT_EQ(history.size(), 7u);
-    EXPECT_EQ(history.step(6).titleBefore, TitleLines());
+    EXPECT_EQ(history.step(5).edits[0].fields[0].before, "a");
+    EXPECT_EQ(history.step(5).edits[0].fields[0].after, "abc");
 }
 
-TEST(HistoryRules, TheSavedStateIsKeptAndLostOnlyWhenItCannotBeReached)
+TEST(HistoryRules, ASealEndsTheGrowingStepAndANewChangeDropsWhatCouldBeRedone)
 {
     History history;
     const auto t0 = History::Clock::now();
-    EXPECT_TRUE(history.atSaved());
-    history.record(Action::Typing, {typingEdit("", "a", 0, 1)}, {}, {}, 'a', t0);
-    history.markSaved();
-    history.record(Action::Typing, {typingEdit("a", "ab", 1, 2)}, {}, {}, 'b', t0); // never merged into the saved step
+    history.record(Action::Typing, {typingEdit("", "a", 0, 1)}, 'a', t0);
+    history.seal(); // a save
+    history.record(Action::Typing, {typingEdit("a", "ab", 1, 2)}, 'b', t0);
     EXPECT_EQ(history.size(), 2u);
-    EXPECT_FALSE(history.atSaved());
     ASSERT_TRUE(history.undo());
-    EXPECT_TRUE(history.atSaved());
     ASSERT_TRUE(history.undo());
     EXPECT_FALSE(history.undo()); // past the first step: nothing
-    history.record(Action::Typing, {typingEdit("", "z", 0, 1)}, {}, {}, 'z', t0); // drops both steps
+    history.record(Action::Typing, {typingEdit("", "z", 0, 1)}, 'z', t0); // drops both steps
     EXPECT_EQ(history.size(), 1u);
     EXPECT_FALSE(history.redo());
-    ASSERT_TRUE(history.undo());
-    EXPECT_FALSE(history.atSaved()); // the saved state is gone with the dropped branch
 }
 
 TEST(HistoryRules, MemoryIsBoundedButTheLastThousandStepsStay)
@@ -68,31 +68,16 @@ TEST(HistoryRules, MemoryIsBoundedButTheLastThousandStepsStay)
     const sf::String page(std::string(20000, 'x')); // 80 KB a paragraph
     const auto t0 = History::Clock::now();
     for (int i = 0; i < 1500; ++i)
-        history.record(Action::KindChange, {{0, {{Speech, page}}, {{Speech, page}}, {}, {}}}, {}, {}, 0, t0);
+        history.record(Action::KindChange, {{0, {{Speech, page}}, {{Speech, page}}, {}, {}, {}}}, 0, t0);
     EXPECT_EQ(history.size(), 1000u);
     EXPECT_EQ(history.done(), 1000u);
     for (int i = 0; i < 1000; ++i)
         ASSERT_TRUE(history.undo());
     EXPECT_FALSE(history.undo());
 
-    // The saved point moves with the trimmed steps, and goes when its step goes.
-    for (const int savedAfter : {1200, 100}) {
-        History trimmed;
-        for (int i = 1; i <= 1500; ++i) {
-            trimmed.record(Action::KindChange, {{0, {{Speech, page}}, {{Speech, page}}, {}, {}}}, {}, {}, 0, t0);
-            if (i == savedAfter)
-                trimmed.markSaved();
-        }
-        int undone = 0;
-        while (!trimmed.atSaved() && trimmed.undo())
-            ++undone;
-        EXPECT_EQ(undone, savedAfter == 1200 ? 300 : 1000) << "saved after step " << savedAfter;
-        EXPECT_EQ(trimmed.atSaved(), savedAfter == 1200);
-    }
-
     History small;
     for (int i = 0; i < 5000; ++i)
-        small.record(Action::KindChange, {{0, {{Speech, "a"}}, {{Name, "A"}}, {}, {}}}, {}, {}, 0, t0);
+        small.record(Action::KindChange, {{0, {{Speech, "a"}}, {{Name, "A"}}, {}, {}, {}}}, 0, t0);
     EXPECT_EQ(small.size(), 5000u);
     EXPECT_LT(small.bytes(), History::mostBytes);
 }
@@ -135,27 +120,27 @@ TEST_F(UndoTest, EveryKindOfStepGoesBackAndComesAgain)
          }},
     };
     std::vector<std::vector<Paragraph>> states = {contents()};
-    std::vector<sf::String> titles = {app->session().script.title};
+    std::vector<sf::String> titles = {app->document().script().title};
     for (const auto& [what, step] : steps) {
         step();
         states.push_back(contents());
-        titles.push_back(app->session().script.title);
+        titles.push_back(app->document().script().title);
         ASSERT_NE(states.back() == states[states.size() - 2] && titles.back() == titles[titles.size() - 2], true) << what;
     }
     for (std::size_t i = states.size() - 1; i-- > 0;) {
         undo();
         EXPECT_EQ(contents(), states[i]) << "undoing " << steps[i].first;
-        EXPECT_EQ(app->session().script.title, titles[i]) << "undoing " << steps[i].first;
+        EXPECT_EQ(app->document().script().title, titles[i]) << "undoing " << steps[i].first;
         EXPECT_EQ(app->currentKind(), currentParagraph().kind);
     }
     undo(); // past the first step: nothing
     EXPECT_EQ(contents(), states[0]);
-    EXPECT_TRUE(app->session().saved());
+    EXPECT_TRUE(app->document().saved());
     for (std::size_t i = 1; i < states.size(); ++i) {
         redo();
         EXPECT_EQ(contents(), states[i]) << "redoing " << steps[i - 1].first;
     }
-    EXPECT_EQ(app->titlePage().titleBox.text, titles.back());
+    EXPECT_EQ(app->titlePage().box(Field::Title).text, titles.back());
 }
 
 TEST_F(UndoTest, TheCaretReturnsToTheChangeAndTheBarFollows)
@@ -168,14 +153,14 @@ TEST_F(UndoTest, TheCaretReturnsToTheChangeAndTheBarFollows)
     click(700, 130); // back into the heading
     undo();           // the kind change of the third paragraph
     EXPECT_EQ(page().current(), 2u);
-    EXPECT_EQ(app->toggleArray().selected, Name - 1);
+    EXPECT_EQ(app->kindBar().selected, Name - 1);
     undo(); // the Enter
     undo(); // "waits."
     undo(); // "Bob "
     EXPECT_EQ(page().current(), 1u);
     EXPECT_EQ(cursor(), 0u);
     EXPECT_TRUE(page().focused());
-    EXPECT_EQ(app->toggleArray().selected, Directorial - 1);
+    EXPECT_EQ(app->kindBar().selected, Directorial - 1);
     holdControl(true); // Control+Shift+Z redoes
     sf::Event shiftZ = ev::keyPressed(sf::Keyboard::Z);
     shiftZ.key.shift = true;
@@ -188,13 +173,13 @@ TEST_F(UndoTest, TheCaretReturnsToTheChangeAndTheBarFollows)
 TEST_F(UndoTest, UndoingBackToTheSavedStateIsSaved)
 {
     type("int. hall");
-    ASSERT_TRUE(app->saveScriptAs("act1"));
+    ASSERT_TRUE(app->files().saveAs("act1"));
     key(sf::Keyboard::Enter);
     type("Dust.");
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_FALSE(app->document().saved());
     undo();
     undo();
-    EXPECT_TRUE(app->session().saved()); // back where the file was written: no question on closing
+    EXPECT_TRUE(app->document().saved()); // back where the file was written: no question on closing
     send(ev::closed());
     EXPECT_FALSE(app->window().isOpen());
 }
@@ -208,8 +193,8 @@ TEST_F(UndoTest, TypingAfterUndoDropsTheRedoBranchAndOpeningClearsTheHistory)
     redo();
     EXPECT_EQ(page().size(), 1u);
     EXPECT_EQ(currentParagraph().text, "int. halls");
-    ASSERT_TRUE(app->openScript(""));
+    ASSERT_TRUE(app->files().openScript(""));
     undo();
     EXPECT_TRUE(currentParagraph().text.isEmpty());
-    EXPECT_EQ(app->session().history.size(), 0u);
+    EXPECT_EQ(app->document().history().size(), 0u);
 }

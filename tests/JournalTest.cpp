@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <future>
 #include <thread>
 #include <sys/resource.h>
 
@@ -124,6 +126,69 @@ TEST(JournalTest, TheWriterBatchesEntriesAndSaysWhatFails)
         writer.flush();
         EXPECT_FALSE(fs::exists("user/.recovery/a.journal"));
     }
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(folder);
+}
+
+// An edit of every kind goes through the journal, None too (older files hold paragraphs
+// of no kind), with its styles and its place in a pair.
+TEST(JournalTest, AnEditOfEveryKindIsReplayed)
+{
+    for (const KindNames& kind : kinds) {
+        const Paragraph before{kind.kind, "Rain"};
+        const Paragraph after{kind.kind, "Rain!", {Plain, Italic, Plain, Plain, Bold}, kind.kind == Name};
+        Script script("T", "A", {{Scene, "HALL"}, before});
+        const std::string journal = journalHeader(copyBytes) + journalEntry({1, {before}, {after}, {}, {}, {}}, false);
+        EXPECT_EQ(replayJournal(journal, copyBytes, script).applied, 1u) << kind.file;
+        EXPECT_EQ(script.paragraphs[1], after) << kind.file;
+    }
+}
+
+// Two orderings of the writer's thread: a write to the old journal that fails after a new
+// one was begun leaves the new one kept; a journal given up just before the next one is
+// begun is still removed.
+TEST(JournalTest, ANewJournalOutlivesTheOldOnesFailureAndAGivenUpOneGoes)
+{
+    const fs::path folder = enterScratchFolder();
+    fs::create_directories("user/.recovery");
+    const std::vector<std::string> parts = entries();
+    enum class Next { Write, FailAfterABegin, Wait } next = Next::Write;
+    std::promise<void> inside, release;
+    JournalWriter* writer = nullptr;
+    JournalWriter journal([&](int fd, const void* bytes, std::size_t size) -> ssize_t {
+        const Next now = std::exchange(next, Next::Write);
+        if (now == Next::FailAfterABegin) {
+            writer->begin("user/.recovery/b.journal", journalHeader(copyBytes));
+            errno = ENOSPC;
+            return -1;
+        }
+        if (now == Next::Wait) {
+            inside.set_value();
+            release.get_future().wait();
+        }
+        return ::write(fd, bytes, size);
+    });
+    writer = &journal;
+    journal.begin("user/.recovery/a.journal", journalHeader(copyBytes));
+    journal.flush();
+    next = Next::FailAfterABegin;
+    journal.append(parts[0]);
+    journal.flush();
+    journal.append(parts[1]);
+    journal.flush();
+    EXPECT_EQ(journal.takeProblem(), "");
+    EXPECT_EQ(readBytes("user/.recovery/b.journal"), journalHeader(copyBytes) + parts[1]);
+
+    next = Next::Wait;
+    journal.append(parts[0]);
+    ASSERT_EQ(inside.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the entry was not kept";
+    // The thread is writing: what follows waits for it.
+    journal.end(true);
+    journal.begin("user/.recovery/c.journal", journalHeader(copyBytes));
+    release.set_value();
+    journal.flush();
+    EXPECT_FALSE(fs::exists("user/.recovery/b.journal"));
+    EXPECT_EQ(readBytes("user/.recovery/c.journal"), journalHeader(copyBytes));
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(folder);
 }

@@ -8,17 +8,17 @@ TEST_F(PageTest, StartsWithOneEmptySceneAndStacksBelowIt)
     EXPECT_EQ(page().paragraphTop(0), 120);
     EXPECT_EQ(page().paragraphBottom(0), 167);
     EXPECT_TRUE(page().focused());
-    page().addParagraph(Directorial);
+    app->document().insertParagraph(Directorial);
     EXPECT_EQ(page().paragraphTop(1), 167);
 }
 
 TEST_F(PageTest, EnterInTheMiddleInsertsDirectlyAfterAndPushesTheRestDown)
 {
-    page().addParagraph(Directorial);
-    page().addParagraph(Name);
+    app->document().insertParagraph(Directorial);
+    app->document().insertParagraph(Name);
     const double nameTop = page().paragraphTop(2);
     page().placeCaret({0, 0});
-    page().addParagraph(Directorial);
+    app->document().insertParagraph(Directorial);
     ASSERT_EQ(page().size(), 4u);
     EXPECT_EQ(page().current(), 1u);
     EXPECT_EQ(paragraph(3).kind, Name);
@@ -63,7 +63,7 @@ TEST_F(PageTest, PressesFocusTheParagraphUnderThemOrTheNearestEnd)
 TEST_F(PageTest, AfterScrollingAPressMakesTheParagraphUnderItCurrent)
 {
     for (int i = 0; i < 60; ++i)
-        page().addParagraph(Directorial);
+        app->document().insertParagraph(Directorial);
     for (int i = 0; i < 40; ++i)
         send(ev::wheel(-1));
     EXPECT_EQ(page().viewTop(), 40 * 32);
@@ -212,7 +212,7 @@ TEST_F(PageTest, DeleteTakesTheNextCharacterOrTheSelectionOrAnEmptyParagraph)
     send(ev::textEntered(127));
     EXPECT_EQ(currentParagraph().text, "ACD");
     EXPECT_EQ(cursor(), 1u);
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_FALSE(app->document().saved());
 
     key(sf::Keyboard::Enter); // an empty second paragraph: Delete removes it as Backspace would
     key(sf::Keyboard::Delete);
@@ -245,12 +245,12 @@ TEST_F(PageTest, TabAndShiftTabFollowTheScreenwritersChain)
             sf::Event tab = ev::keyPressed(sf::Keyboard::Tab);
             tab.key.shift = shift;
             send(tab);
-            EXPECT_EQ(currentParagraph().kind, shift ? row.shiftTab : row.tab) << kindNames.at(row.from) << shift;
-            EXPECT_EQ(app->toggleArray().selected, (shift ? row.shiftTab : row.tab) - 1);
+            EXPECT_EQ(currentParagraph().kind, shift ? row.shiftTab : row.tab) << kindName(row.from) << shift;
+            EXPECT_EQ(app->kindBar().selected, (shift ? row.shiftTab : row.tab) - 1);
         }
     }
     EXPECT_EQ(currentParagraph().text, "yard");
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_FALSE(app->document().saved());
     control(sf::Keyboard::Z);
     EXPECT_EQ(currentParagraph().kind, Transition);
 
@@ -260,7 +260,7 @@ TEST_F(PageTest, TabAndShiftTabFollowTheScreenwritersChain)
     page().setKind(Name);
     key(sf::Keyboard::Tab);
     EXPECT_EQ(currentParagraph().kind, Transition);
-    EXPECT_EQ(app->toggleArray().selected, 5);
+    EXPECT_EQ(app->kindBar().selected, 5);
     key(sf::Keyboard::Tab);
     EXPECT_EQ(currentParagraph().kind, Scene);
 }

@@ -73,9 +73,9 @@ TEST(PrintPages, EachKindHasItsIndentAndWidth)
         Script fits, over;
         fits.paragraphs.push_back({c.kind, std::string(c.width, 'a')});
         over.paragraphs.push_back({c.kind, std::string(c.width + 1, 'a')});
-        EXPECT_EQ(paginate(fits).pages[0].lines.size(), 1u) << kindNames.at(c.kind);
+        EXPECT_EQ(paginate(fits).pages[0].lines.size(), 1u) << kindName(c.kind);
         const std::vector<std::string> printed = shown(paginate(over).pages[0]);
-        ASSERT_EQ(printed.size(), 2u) << kindNames.at(c.kind);
+        ASSERT_EQ(printed.size(), 2u) << kindName(c.kind);
         EXPECT_EQ(printed[0], c.first);
     }
     // A transition ends at 7.1 in; centred text stands in the middle of 1.5 to 7.6 in.
@@ -363,6 +363,16 @@ TEST(PrintPages, SampleScreenplaysKeepTheRules)
 
 using PageCountOnScreen = AppTest;
 
+namespace {
+// Tells the pages of an event's edits, or of their undoing, one by one as the document does.
+void note(ScenesAndPages& pages, const std::vector<ScriptEdit>& edits, bool undo = false)
+{
+    const Document unused;
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        pages.edited(unused, {edits[undo ? edits.size() - 1 - i : i], undo, Action::Other, 0});
+}
+} // namespace
+
 TEST_F(PageCountOnScreen, FollowsTheCaretAndTheEdits)
 {
     std::vector<Paragraph> paragraphs;
@@ -407,7 +417,7 @@ TEST_F(PageCountOnScreen, EditsAndTheirUndoingKeepThePagesOfTheWholeScript)
         default: control(sf::Keyboard::Y); break;
         }
         app->pageCount();
-        ASSERT_EQ(page().printedStarts, paginate(app->script().paragraphs, false).pageStarts) << "round " << round;
+        ASSERT_EQ(app->scenes().pageStarts(), paginate(app->script().paragraphs, false).pageStarts) << "round " << round;
     }
 }
 
@@ -418,17 +428,18 @@ TEST_F(PageCountOnScreen, PagesMeetAgainOnlyAfterAllThatChanged)
     Script script;
     script.paragraphs.assign(127, {Directorial, "Line."}); // 27 to a page
     script.paragraphs[57].text = std::string(600, 'x');    // ten lines
-    ScenesAndPages pages(app->window());
+    Document unused; // the pages follow the edits told them, over the script given
+    ScenesAndPages pages(app->window(), unused);
     pages.follow(script, 0, 0, 500);
     using Starts = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
     ASSERT_EQ(pages.pageStarts(), (Starts{{27, 0}, {54, 0}, {77, 0}, {104, 0}}));
     const ScriptEdit edit{30, {script.paragraphs.begin() + 30, script.paragraphs.begin() + 58}, {{Directorial, "Line."}}, {}, {}};
     applyEdit(script.paragraphs, edit);
-    pages.noteEdits({edit});
+    note(pages, {edit});
     pages.follow(script, 0, 0, 500);
     EXPECT_EQ(pages.pageStarts(), (Starts{{27, 0}, {54, 0}, {81, 0}}));
     applyEdit(script.paragraphs, edit, true); // the page from 54 begins where one began, but before the change ends
-    pages.noteEdits({edit}, true);
+    note(pages, {edit}, true);
     pages.follow(script, 0, 0, 500);
     EXPECT_EQ(pages.pageStarts(), (Starts{{27, 0}, {54, 0}, {77, 0}, {104, 0}}));
 }
@@ -444,14 +455,15 @@ TEST_F(PageCountOnScreen, TheChangedRangeOfManyEditsHoldsAllThatChanged)
     Script script;
     for (int i = 0; i < 300; ++i)
         script.paragraphs.push_back(some(1)[0]);
-    ScenesAndPages pages(app->window());
+    Document unused; // the pages follow the edits told them, over the script given
+    ScenesAndPages pages(app->window(), unused);
     pages.follow(script, 0, 0, 500);
     std::vector<std::vector<ScriptEdit>> events;
     for (int round = 0; round < 500; ++round) {
         if (!events.empty() && random() % 3 == 0) {
             for (auto edit = events.back().rbegin(); edit != events.back().rend(); ++edit)
                 applyEdit(script.paragraphs, *edit, true);
-            pages.noteEdits(events.back(), true);
+            note(pages, events.back(), true);
             events.pop_back();
         } else {
             events.emplace_back();
@@ -465,7 +477,7 @@ TEST_F(PageCountOnScreen, TheChangedRangeOfManyEditsHoldsAllThatChanged)
                 applyEdit(script.paragraphs, edit);
                 events.back().push_back(edit);
             }
-            pages.noteEdits(events.back());
+            note(pages, events.back());
         }
         pages.follow(script, 0, 0, 500);
         ASSERT_EQ(pages.pageStarts(), paginate(script.paragraphs, false).pageStarts) << "round " << round;

@@ -7,6 +7,8 @@
 #include "files/Recovery.hpp"
 #include "files/ScriptLock.hpp"
 #include "files/ScriptLoader.hpp"
+#include "files/ScriptWriter.hpp"
+#include "files/UserFolder.hpp"
 
 #include <sys/stat.h>
 #include <thread>
@@ -27,7 +29,7 @@ protected:
     void named(const std::string& name)
     {
         type("int. hall");
-        ASSERT_TRUE(app->saveScriptAs(name));
+        ASSERT_TRUE(app->files().saveAs(name));
     }
 };
 
@@ -35,16 +37,16 @@ TEST_F(RecoveryTest, ACopyFollowsTheWorkAtMostFiveSecondsBehind)
 {
     named("act1");
     type("w");
-    ASSERT_TRUE(app->session().recoveryDue);
-    const App::Clock::time_point written = *app->session().recoveryDue;
+    ASSERT_TRUE(app->recovery().due());
+    const App::Clock::time_point written = *app->recovery().due();
     app->tick(written);
     ASSERT_TRUE(copy());
     EXPECT_EQ(copy()->paragraphs[0].text, "INT. HALLW");
     type("x"); // the journal holds it: no copy is due
-    EXPECT_FALSE(app->session().recoveryDue);
+    EXPECT_FALSE(app->recovery().due());
     app->tick(written + 1h);
     EXPECT_EQ(copy()->paragraphs[0].text, "INT. HALLW");
-    app->session().journal.flush();
+    app->recovery().journal().flush();
     const std::string id = copies()[0].id;
     EXPECT_NE(readBytes(recoveryFile(id)).find("href=\"../res/standalone.css\""), std::string::npos) << "a script file";
     Script replayed = *copy();
@@ -53,7 +55,7 @@ TEST_F(RecoveryTest, ACopyFollowsTheWorkAtMostFiveSecondsBehind)
     EXPECT_EQ(replayed.paragraphs[0].text, "int. hallwx"); // as typed
     control(sf::Keyboard::Num2);
     control(sf::Keyboard::Z); // taken back: the journal holds that too
-    app->session().journal.flush();
+    app->recovery().journal().flush();
     Script again = *copy();
     EXPECT_EQ(replayJournal(readBytes(journalFile(id)), readBytes(recoveryFile(id)), again).applied, 3u);
     EXPECT_EQ(again.paragraphs[0], Paragraph(Scene, "int. hallwx"));
@@ -65,7 +67,7 @@ TEST_F(RecoveryTest, ACopyFollowsTheWorkAtMostFiveSecondsBehind)
     EXPECT_EQ(copy()->paragraphs[0].text, "INT. HALLWXY");
     type("v"); // the export's dialog holds the thread: the copy is written before it opens
     std::string asked;
-    app->platform().askSaveTarget = [&](const std::string&) {
+    app->files().platform().askSaveTarget = [&](const std::string&) {
         asked = copy()->paragraphs[0].text.toAnsiString();
         return SaveChoice();
     };
@@ -74,10 +76,10 @@ TEST_F(RecoveryTest, ACopyFollowsTheWorkAtMostFiveSecondsBehind)
 
     control(sf::Keyboard::S); // a save has no use for the copy
     EXPECT_FALSE(copy());
-    EXPECT_FALSE(app->session().recoveryDue);
+    EXPECT_FALSE(app->recovery().due());
     type("z");
     control(sf::Keyboard::Z); // undone back to the saved state: no unsaved work, no copy
-    EXPECT_TRUE(app->session().saved());
+    EXPECT_TRUE(app->document().saved());
     EXPECT_TRUE(copies().empty());
 }
 
@@ -91,18 +93,18 @@ TEST_F(RecoveryTest, AfterACrashTheCopyIsOfferedFirstAndOpensUnsaved)
     ASSERT_TRUE(writeRecovery(Script{"", "", {{Scene, "INT. DRAFT"}}}, draft));
     fs::last_write_time(recoveryFile(draft), fs::file_time_type::clock::now() - 48h);
     app = std::make_unique<App>(desktop.platform());
-    ASSERT_EQ(app->fileList().entries.size(), 4u); // the copies newest first, "Empty", act1
+    ASSERT_EQ(app->files().fileList.entries.size(), 4u); // the copies newest first, "Empty", act1
     for (const auto& [row, start] : {std::pair{0, "Recovered: act1 ("}, std::pair{1, "Recovered: draft ("}}) {
-        const std::string label = app->fileList().entries[row].label.getString().toAnsiString();
+        const std::string label = app->files().fileList.entries[row].label.getString().toAnsiString();
         EXPECT_EQ(label.rfind(start, 0), 0u) << label;
     }
     click(960, 340);                                       // the recovered entry
-    click(820, static_cast<int>(app->fileList().openButton.rect.top + 20)); // "Open"
-    EXPECT_FALSE(app->fileList().isOpen());
+    click(820, static_cast<int>(app->files().fileList.openButton.rect.top + 20)); // "Open"
+    EXPECT_FALSE(app->files().fileList.isOpen());
     EXPECT_EQ(currentParagraph().text, "INT. HALL TWO");
-    EXPECT_FALSE(app->session().saved());
-    EXPECT_FALSE(app->session().untitled);
-    EXPECT_EQ(app->session().fileName, "act1");
+    EXPECT_FALSE(app->document().saved());
+    EXPECT_FALSE(app->files().untitled());
+    EXPECT_EQ(app->files().fileName(), "act1");
     EXPECT_NE(readBytes("user/act1.html").find(">INT. HALL<"), std::string::npos); // the saved file untouched
 
     send(ev::closed());
@@ -125,10 +127,29 @@ TEST_F(RecoveryTest, AJournalCutShortGivesBackItsWholeEntriesAndSaysSo)
     const std::string journal = readBytes(journalFile(id));
     writeBytes(journalFile(id), journal.substr(0, journal.size() - 2));
     app = std::make_unique<App>(desktop.platform());
-    ASSERT_TRUE(app->open({OpenChoice::Kind::Recovered, id}));
+    ASSERT_TRUE(app->files().open({OpenChoice::Kind::Recovered, id}));
     EXPECT_EQ(currentParagraph().text, "int. hall tw");
     EXPECT_EQ(app->footLine(), "The journal of the recovered copy is damaged after 2 edits: those are recovered");
     EXPECT_EQ(copy()->paragraphs[0].text, "INT. HALL TW") << "a new copy holds them";
+}
+
+// An older file's paragraph of no kind, typed into after the copy, comes back whole from
+// the journal after a crash.
+TEST_F(RecoveryTest, AParagraphOfNoKindTypedIntoComesBackWhole)
+{
+    ASSERT_TRUE(writeScript(Script("Old", "", {{Scene, "HALL"}, {None, "Plain"}}), scriptBase("old"), false, {}));
+    ASSERT_TRUE(app->files().openScript("old"));
+    page().placeCaret({1, 5});
+    type(" words");
+    app->tick(App::Clock::now() + 1h); // the copy
+    type(" more");                      // into its journal
+    app->recovery().journal().flush();
+    app.reset();
+    app = std::make_unique<App>(desktop.platform());
+    ASSERT_EQ(copies().size(), 1u);
+    ASSERT_TRUE(app->files().open({OpenChoice::Kind::Recovered, copies()[0].id}));
+    EXPECT_EQ(app->script().paragraphs[1], Paragraph(None, "Plain words more"));
+    EXPECT_EQ(app->footLine(), "");
 }
 
 // A copy of a script saved since is said to be older, and opens untitled under a name of
@@ -142,16 +163,16 @@ TEST_F(RecoveryTest, ACopyOlderThanItsSavedScriptOpensUntitled)
     writeBytes("user/act1.html", readBytes("user/empty.html")); // saved since, by another window
     fs::last_write_time("user/act1.html", fs::file_time_type::clock::now() + 1h);
     app = std::make_unique<App>(desktop.platform());
-    app->fileList().setOpen(false);
+    app->files().fileList.setOpen(false);
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_EQ(copies()[0].label().rfind("Recovered (older than the saved script): act1 (", 0), 0u);
-    ASSERT_TRUE(app->open({OpenChoice::Kind::Recovered, copies()[0].id}));
+    ASSERT_TRUE(app->files().open({OpenChoice::Kind::Recovered, copies()[0].id}));
     EXPECT_EQ(currentParagraph().text, "INT. HALL TWO");
-    EXPECT_TRUE(app->session().untitled);
+    EXPECT_TRUE(app->files().untitled());
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_TRUE(copies()[0].untitled) << "its copy is untitled now";
     control(sf::Keyboard::S);
-    EXPECT_EQ(app->saveAsPanel().nameBox.text, "act1 (recovered)");
+    EXPECT_EQ(app->files().saveAsPanel.nameBox.text, "act1 (recovered)");
     EXPECT_EQ(readBytes("user/act1.html"), readBytes("user/empty.html"));
 }
 
@@ -166,12 +187,12 @@ TEST_F(RecoveryTest, AnUntitledScriptsCopyOpensUntitled)
     const std::string id = copies()[0].id;
     app.reset();
     app = std::make_unique<App>(desktop.platform());
-    app->fileList().setOpen(false);
-    ASSERT_TRUE(app->open({OpenChoice::Kind::Recovered, id}));
-    EXPECT_TRUE(app->session().untitled);
+    app->files().fileList.setOpen(false);
+    ASSERT_TRUE(app->files().open({OpenChoice::Kind::Recovered, id}));
+    EXPECT_TRUE(app->files().untitled());
     EXPECT_EQ(currentParagraph().text, "int. roof"); // the journal keeps the letters as typed
     control(sf::Keyboard::S);
-    EXPECT_TRUE(app->saveAsPanel().isOpen());
+    EXPECT_TRUE(app->files().saveAsPanel.isOpen());
     type("roof");
     key(sf::Keyboard::Enter);
     EXPECT_TRUE(copies().empty());
@@ -238,48 +259,48 @@ TEST_F(RecoveryTest, ALongNameGetsItsCopyAndTheSaveAsPanelSaysWhereNamesEnd)
     for (int i = 0; i < 125; ++i)
         name += "é"; // 250 bytes
     writeBytes("user/" + name + ".html", readBytes("user/empty.html"));
-    ASSERT_TRUE(app->openScript(name));
+    ASSERT_TRUE(app->files().openScript(name));
     type("x");
     app->tick(App::Clock::now() + 1h);
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_EQ(copies()[0].name, name);
-    EXPECT_FALSE(app->saveScriptAs(std::string(201, 'a')));
+    EXPECT_FALSE(app->files().saveAs(std::string(201, 'a')));
     EXPECT_EQ(app->failure(), "Names can be 200 bytes long at most");
-    EXPECT_TRUE(app->saveScriptAs(std::string(200, 'a')));
+    EXPECT_TRUE(app->files().saveAs(std::string(200, 'a')));
 }
 
 TEST_F(RecoveryTest, OpeningOverUnsavedWorkAsksFirst)
 {
     named("act1");
-    ASSERT_TRUE(app->openScript("")); // an untitled script with work in it
+    ASSERT_TRUE(app->files().openScript("")); // an untitled script with work in it
     type("int. new");
     auto openAct1 = [&] {
-        app->fileList().setOpen(true);
+        app->files().fileList.setOpen(true);
         click(960, 400);                                                       // act1
-        click(820, static_cast<int>(app->fileList().openButton.rect.top + 20)); // "Open"
+        click(820, static_cast<int>(app->files().fileList.openButton.rect.top + 20)); // "Open"
     };
     openAct1();
-    ASSERT_TRUE(app->openCheck().isOpen());
-    EXPECT_EQ(app->openCheck().saveQuitButton.label.getString(), "Save");
-    EXPECT_EQ(app->openCheck().quitButton.label.getString(), "Discard changes");
+    ASSERT_TRUE(app->files().questions.unsaved.isOpen());
+    EXPECT_EQ(app->files().questions.unsaved.saveQuitButton.label.getString(), "Save");
+    EXPECT_EQ(app->files().questions.unsaved.quitButton.label.getString(), "Discard changes");
     click(960, 580); // "Cancel": nothing changes
     EXPECT_EQ(currentParagraph().text, "int. new");
 
     click(960, 400);
-    click(820, static_cast<int>(app->fileList().openButton.rect.top + 20));
+    click(820, static_cast<int>(app->files().fileList.openButton.rect.top + 20));
     click(960, 460); // "Save": an untitled script asks for a name first
-    ASSERT_TRUE(app->saveAsPanel().isOpen());
+    ASSERT_TRUE(app->files().saveAsPanel.isOpen());
     type("act2");
     key(sf::Keyboard::Enter);
-    EXPECT_FALSE(app->fileList().isOpen());
-    EXPECT_EQ(app->session().fileName, "act1");
+    EXPECT_FALSE(app->files().fileList.isOpen());
+    EXPECT_EQ(app->files().fileName(), "act1");
     EXPECT_NE(readBytes("user/act2.html").find(">INT. NEW<"), std::string::npos);
 
     type("!");
     openAct1();
     click(960, 520); // "Discard changes"
     EXPECT_EQ(currentParagraph().text, "INT. HALL");
-    EXPECT_TRUE(app->session().saved());
+    EXPECT_TRUE(app->document().saved());
     EXPECT_TRUE(copies().empty());
 }
 
@@ -291,7 +312,7 @@ TEST_F(RecoveryTest, AFailedSaveIsSaidAtTheWindowsFootUntilASaveSucceeds)
         GTEST_SKIP() << "this machine cannot make a folder read-only";
     control(sf::Keyboard::S);
     makeWritable("user");
-    EXPECT_FALSE(app->session().saved());
+    EXPECT_FALSE(app->document().saved());
     // Made read-only by its attributes (root) or by its mode: either way the real reason.
     const std::string foot = app->footLine();
     EXPECT_TRUE(foot == "Could not save user/act1.html: operation not permitted   \u00b7   Backups cannot be kept: operation not permitted" ||
@@ -301,7 +322,7 @@ TEST_F(RecoveryTest, AFailedSaveIsSaidAtTheWindowsFootUntilASaveSucceeds)
     const sf::Image frame = captureFrame(*app);
     EXPECT_EQ(frame.getPixel(5, 975), sf::Color(90, 20, 30));
 
-    ASSERT_TRUE(app->openScript("")); // opening does not clear it
+    ASSERT_TRUE(app->files().openScript("")); // opening does not clear it
     EXPECT_FALSE(app->saveProblem().empty());
     control(sf::Keyboard::S);
     type("x");
@@ -325,7 +346,7 @@ TEST_F(RecoveryTest, BrokenRecoveryAndBackupFoldersAreSaidUntilTheyWorkAgain)
     fs::remove_all("user/.backup");
     writeBytes("user/.backup", "a file where the folder should be");
     control(sf::Keyboard::S);
-    EXPECT_TRUE(app->session().saved()) << "the save goes on";
+    EXPECT_TRUE(app->document().saved()) << "the save goes on";
     EXPECT_EQ(app->footLine(), "Backups cannot be kept: not a directory");
     fs::remove("user/.backup");
     type("z");
@@ -340,34 +361,34 @@ TEST_F(RecoveryTest, EachProgramOwnsItsCopiesAndAScriptOpenElsewhereIsAskedAbout
     app->tick(App::Clock::now() + 1h);
     FakeDesktop otherDesktop;
     App other(otherDesktop.platform()); // a second window on the same folder
-    EXPECT_EQ(other.fileList().recovered.size(), 0u) << "a running program's copy is its own";
-    other.fileList().setOpen(false);
-    ASSERT_TRUE(other.openScript(""));
+    EXPECT_EQ(other.files().fileList.recovered.size(), 0u) << "a running program's copy is its own";
+    other.files().fileList.setOpen(false);
+    ASSERT_TRUE(other.files().openScript(""));
     sf::Event typed = ev::textEntered('u');
     other.handleEvent(typed);
     other.tick(App::Clock::now() + 1h);
     ASSERT_EQ(copies().size(), 2u) << "two copies, one each";
     EXPECT_NE(copies()[0].id, copies()[1].id);
 
-    EXPECT_EQ(other.requestOpen({OpenChoice::Kind::Script, "act1"}), Opening::Asked);
-    ASSERT_TRUE(other.sharedCheck().isOpen());
-    EXPECT_EQ(other.sharedCheck().message.getString(), "act1 is open in another window");
+    EXPECT_EQ(other.files().requestOpen({OpenChoice::Kind::Script, "act1"}), Opening::Asked);
+    ASSERT_TRUE(other.files().questions.shared.isOpen());
+    EXPECT_EQ(other.files().questions.shared.message.getString(), "act1 is open in another window");
     auto clickOther = [&other](int y) {
         for (sf::Event event : {ev::pressed(960, y), ev::released(960, y)})
             other.handleEvent(event);
     };
     clickOther(580); // "Cancel"
-    EXPECT_FALSE(other.sharedCheck().isOpen());
-    EXPECT_FALSE(other.openCheck().isOpen()) << "nothing goes on to open";
-    EXPECT_TRUE(other.session().untitled);
+    EXPECT_FALSE(other.files().questions.shared.isOpen());
+    EXPECT_FALSE(other.files().questions.unsaved.isOpen()) << "nothing goes on to open";
+    EXPECT_TRUE(other.files().untitled());
     sf::Event escape = ev::keyPressed(sf::Keyboard::Escape);
     const std::string left = newRecoveryId("act1"); // act1's copy from a program gone: it opens as act1
     ASSERT_TRUE(writeRecovery(Script{"", "", {{Scene, "INT. HALL LEFT"}}}, left));
-    EXPECT_EQ(other.requestOpen({OpenChoice::Kind::Recovered, left}), Opening::Asked);
-    ASSERT_TRUE(other.sharedCheck().isOpen());
-    EXPECT_EQ(other.sharedCheck().message.getString(), "act1 is open in another window");
+    EXPECT_EQ(other.files().requestOpen({OpenChoice::Kind::Recovered, left}), Opening::Asked);
+    ASSERT_TRUE(other.files().questions.shared.isOpen());
+    EXPECT_EQ(other.files().questions.shared.message.getString(), "act1 is open in another window");
     clickOther(460); // "Open anyway": on to the question about the other's own unsaved work
-    EXPECT_TRUE(other.openCheck().isOpen());
+    EXPECT_TRUE(other.files().questions.unsaved.isOpen());
     other.handleEvent(escape);
     removeRecovery(left);
 
@@ -375,9 +396,9 @@ TEST_F(RecoveryTest, EachProgramOwnsItsCopiesAndAScriptOpenElsewhereIsAskedAbout
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_TRUE(copies()[0].untitled);
     app.reset(); // this program ends: act1 is open nowhere else now
-    EXPECT_EQ(other.requestOpen({OpenChoice::Kind::Script, "act1"}), Opening::Asked) << "the other's own unsaved work";
-    EXPECT_FALSE(other.sharedCheck().isOpen());
-    EXPECT_TRUE(other.openCheck().isOpen());
+    EXPECT_EQ(other.files().requestOpen({OpenChoice::Kind::Script, "act1"}), Opening::Asked) << "the other's own unsaved work";
+    EXPECT_FALSE(other.files().questions.shared.isOpen());
+    EXPECT_TRUE(other.files().questions.unsaved.isOpen());
     app = std::make_unique<App>(desktop.platform());
 }
 
@@ -397,19 +418,19 @@ TEST_F(RecoveryTest, AScriptOpenHereIsOpenElsewhereOnlyWhenAnotherHoldsItToo)
 TEST_F(RecoveryTest, AFifoFailsAtOnceAndANameThatIsNotUtf8KeepsItsBytes)
 {
     ASSERT_EQ(mkfifo("user/pipe.html", 0644), 0);
-    EXPECT_FALSE(app->openScript("pipe"));
-    app->fileList().setOpen(true);
+    EXPECT_FALSE(app->files().openScript("pipe"));
+    app->files().fileList.setOpen(true);
     click(960, 400); // the entry pipe
-    click(820, static_cast<int>(app->fileList().openButton.rect.top + 20));
-    EXPECT_EQ(app->fileList().message.getString(), "Could not open user/pipe.html:\nnot a regular file");
+    click(820, static_cast<int>(app->files().fileList.openButton.rect.top + 20));
+    EXPECT_EQ(app->files().fileList.message.getString(), "Could not open user/pipe.html:\nnot a regular file");
 
     const std::string bad = "bad\xff\xfename";
     writeBytes("user/" + bad + ".html", readBytes("user/empty.html"));
-    app->fileList().setOpen(true);
-    EXPECT_EQ(app->fileList().entries[1].label.getString(), u32(U"bad\uFFFD\uFFFDname"));
+    app->files().fileList.setOpen(true);
+    EXPECT_EQ(app->files().fileList.entries[1].label.getString(), u32(U"bad\uFFFD\uFFFDname"));
     click(960, 400);
-    click(820, static_cast<int>(app->fileList().openButton.rect.top + 20));
-    ASSERT_EQ(app->session().fileName, bad);
+    click(820, static_cast<int>(app->files().fileList.openButton.rect.top + 20));
+    ASSERT_EQ(app->files().fileName(), bad);
     type("x");
     control(sf::Keyboard::S);
     EXPECT_NE(readBytes("user/" + bad + ".html").find(">X<"), std::string::npos);

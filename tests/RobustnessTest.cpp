@@ -103,8 +103,8 @@ std::string brokenInvariant(const App& app)
                 return wrap + " in paragraph " + std::to_string(i);
         }
     }
-    const std::int32_t selected = app.toggleArray().selected;
-    if (selected < -1 || selected >= static_cast<std::int32_t>(app.toggleArray().buttons.size()))
+    const std::int32_t selected = app.kindBar().selected;
+    if (selected < -1 || selected >= static_cast<std::int32_t>(app.kindBar().buttons.size()))
         return "the selector's choice is out of range";
     return {};
 }
@@ -116,6 +116,8 @@ void replay(Script& script, const Step& step, bool undo)
         const auto& removed = undo ? edit.after : edit.before;
         const auto& inserted = undo ? edit.before : edit.after;
         auto& list = script.paragraphs;
+        if (removed.empty() && inserted.empty())
+            return; // the title page's alone
         if (removed.size() == 1 && inserted.size() == 1) {
             list.at(edit.at) = inserted[0];
             return;
@@ -123,12 +125,17 @@ void replay(Script& script, const Step& step, bool undo)
         list.erase(list.begin() + edit.at, list.begin() + edit.at + removed.size());
         list.insert(list.begin() + edit.at, inserted.begin(), inserted.end());
     };
-    if (undo)
+    auto applyFields = [&](const ScriptEdit& edit) {
+        for (const FieldEdit& field : edit.fields)
+            script.field(field.field) = undo ? field.before : field.after;
+    };
+    if (undo) {
         std::for_each(step.edits.rbegin(), step.edits.rend(), apply);
-    else
+        std::for_each(step.edits.rbegin(), step.edits.rend(), applyFields);
+    } else {
         std::for_each(step.edits.begin(), step.edits.end(), apply);
-    if (const auto& lines = undo ? step.titleBefore : step.titleAfter)
-        script.setTitlePage(*lines);
+        std::for_each(step.edits.begin(), step.edits.end(), applyFields);
+    }
 }
 
 // Undoing every step done brings back the script as it was opened; doing them again
@@ -137,16 +144,14 @@ std::string brokenHistory(const App& app, const Script& opened)
 {
     const Script now = app.script();
     Script script = now;
-    for (std::size_t i = app.session().history.done(); i-- > 0;)
-        replay(script, app.session().history.step(i), true);
+    for (std::size_t i = app.document().history().done(); i-- > 0;)
+        replay(script, app.document().history().step(i), true);
     if (!(script == opened))
         return "undoing everything does not give the opened script";
-    for (std::size_t i = 0; i < app.session().history.done(); ++i)
-        replay(script, app.session().history.step(i), false);
+    for (std::size_t i = 0; i < app.document().history().done(); ++i)
+        replay(script, app.document().history().step(i), false);
     if (!(script == now))
         return "redoing everything does not give the script as it is";
-    if (app.session().history.atSaved() && !app.session().saved())
-        return "the history stands where the file was written, yet the script is not saved";
     return {};
 }
 } // namespace
@@ -173,7 +178,7 @@ TEST_F(RobustnessTest, RandomEventsKeepEveryInvariant)
     std::optional<Script> saved = opened;
     auto writtenNow = [&] { // each save writes a new file in the old one's place
         struct stat file {};
-        return stat(("user/" + app->session().fileName + ".html").c_str(), &file) == 0 ? file.st_ino : 0;
+        return stat(("user/" + app->files().fileName() + ".html").c_str(), &file) == 0 ? file.st_ino : 0;
     };
     ino_t written = writtenNow();
     for (unsigned long n = 0; n < count; ++n) {
@@ -183,9 +188,9 @@ TEST_F(RobustnessTest, RandomEventsKeepEveryInvariant)
         app->handleEvent(event);
         if (n % renderEvery == 0)
             app->render();
-        if (app->session().history.size() == 0) { // just opened, or nothing changed since
+        if (app->document().history().size() == 0) { // just opened, or nothing changed since
             opened = app->script();
-            saved = app->session().history.atSaved() ? std::optional<Script>(opened) : std::nullopt;
+            saved = app->document().saved() ? std::optional<Script>(opened) : std::nullopt;
         }
         if (writtenNow() != written) {
             written = writtenNow();
@@ -194,8 +199,8 @@ TEST_F(RobustnessTest, RandomEventsKeepEveryInvariant)
         std::string broken = brokenInvariant(*app);
         if (broken.empty())
             broken = brokenHistory(*app, opened);
-        if (broken.empty() && app->session().saved() != (saved && app->script() == *saved))
-            broken = app->session().saved() ? "\"Unsaved\" is not shown for changed work" : "\"Unsaved\" is shown for saved work";
+        if (broken.empty() && app->document().saved() != (saved && app->script() == *saved))
+            broken = app->document().saved() ? "\"Unsaved\" is not shown for changed work" : "\"Unsaved\" is shown for saved work";
         ASSERT_TRUE(broken.empty()) << broken << " after event " << n << " (type " << event.type
                                     << "), seed " << seed;
         if (!app->window().isOpen()) { // the writer quit: start the program again
@@ -207,7 +212,7 @@ TEST_F(RobustnessTest, RandomEventsKeepEveryInvariant)
             ++restarts;
         }
         if (app->page().size() > 400 || n % 500 == 499) { // keep each check cheap
-            app->openScript("");
+            app->files().openScript("");
             opened = app->script();
             saved = opened;
             written = writtenNow();

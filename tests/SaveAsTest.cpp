@@ -4,7 +4,7 @@
 class SaveAsTest : public AppTest {
 protected:
     void pressSave() { click(960, 420); }
-    SaveAs& panel() { return app->saveAsPanel(); }
+    SaveAs& panel() { return app->files().saveAsPanel; }
 };
 
 TEST_F(SaveAsTest, ControlSOnANewScriptAsksForANameAndSavesUnderIt)
@@ -17,12 +17,12 @@ TEST_F(SaveAsTest, ControlSOnANewScriptAsksForANameAndSavesUnderIt)
     pressSave();
     EXPECT_FALSE(panel().isOpen());
     EXPECT_TRUE(std::filesystem::exists(folder / "user" / "act1.html"));
-    EXPECT_EQ(app->session().fileName, "act1");
-    EXPECT_TRUE(app->session().saved());
+    EXPECT_EQ(app->files().fileName(), "act1");
+    EXPECT_TRUE(app->document().saved());
     type("y");
     control(sf::Keyboard::S); // named now: saves at once
     EXPECT_FALSE(panel().isOpen());
-    EXPECT_TRUE(app->session().saved());
+    EXPECT_TRUE(app->document().saved());
     EXPECT_NE(readBytes(folder / "user" / "act1.html").find(">XY<"), std::string::npos);
 }
 
@@ -43,9 +43,7 @@ TEST(NameFromTitle, ATitleBecomesANameTheFolderTakes)
 // A new script's title is offered as its name.
 TEST_F(SaveAsTest, TheTitleIsOfferedForANewScript)
 {
-    TitleLines title = app->script().titlePage();
-    title.title = "Big Fish";
-    app->session().script.setTitlePage(title);
+    app->document().setField(Field::Title, "Big Fish");
     control(sf::Keyboard::S);
     EXPECT_EQ(panel().nameBox.text, "Big Fish");
     type("Roof"); // selected: typing replaces it
@@ -101,7 +99,7 @@ TEST_F(SaveAsTest, ARefusedOrFailedNameKeepsThePanelOpenAndSaysWhy)
         EXPECT_EQ(panel().nameBox.text, name);
         EXPECT_EQ(panel().message.getString(), sf::String::fromUtf8(why.begin(), why.end())) << name;
     }
-    EXPECT_TRUE(app->session().untitled);
+    EXPECT_TRUE(app->files().untitled());
     EXPECT_EQ(readBytes(folder / "user" / "taken.html"), "x");
     panel().nameBox.setText(std::string(200, 'n')); // the longest name taken
     pressSave();

@@ -5,10 +5,10 @@ using ScrollBarTest = AppTest;
 TEST_F(ScrollBarTest, TheThumbShowsTheViewAndDraggingItScrolls)
 {
     for (int i = 0; i < 300; ++i)
-        page().addParagraph(Name); // 300 lines: 6,900 pixels and more
+        app->document().insertParagraph(Name); // 300 lines: 6,900 pixels and more
     control(sf::Keyboard::Home);
     app->render();
-    const ScrollBar& bar = app->scrollBar();
+    const ScrollBar& bar = app->page().scrollBar();
     const sf::FloatRect thumb = bar.thumb.getGlobalBounds();
     EXPECT_EQ(thumb.top, 60);
     EXPECT_EQ(thumb.height, 125); // 920 pixels of track for a view of 980 over 7,187

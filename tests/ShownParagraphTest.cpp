@@ -62,7 +62,7 @@ TEST_F(ShownParagraphTest, RunsOfSpacesStayAndOnlyTheBreakingSpaceBecomesTheBrea
 
 TEST_F(ShownParagraphTest, NoneWrapsAt82CellsWithoutLimit)
 {
-    page().addParagraph(None);
+    app->document().insertParagraph(None);
     setText(std::string(100, 'w'));
     EXPECT_EQ(shown().wrap.lineLengths, (std::vector<std::uint32_t>{81, 19}));
 }
@@ -85,7 +85,7 @@ TEST_F(ShownParagraphTest, RandomTextsKeepDisplayAndLineLengthsInStep)
             for (int i = 0; i < length; ++i)
                 text += alphabet[random() % 9];
             if (kind == None)
-                page().addParagraph(None);
+                app->document().insertParagraph(None);
             else
                 page().setKind(kind);
             setText(text);
@@ -101,11 +101,11 @@ TEST_F(ShownParagraphTest, TypingAndBackspaceAtTheEndAndInTheMiddleKeepTheLinesT
     as(Directorial, "");
     type("a ");
     send(ev::textEntered('b'));
-    send(ev::textEntered(8));
+    backspace();
     EXPECT_EQ(currentParagraph().text, "a ");
     EXPECT_EQ(shown().display().getString(), "a ");
     setCursor(1);
-    send(ev::textEntered(8));
+    backspace();
     EXPECT_EQ(currentParagraph().text, " ");
     EXPECT_EQ(cursor(), 0u);
     expectConsistent();
@@ -135,11 +135,11 @@ TEST_F(ShownParagraphTest, ControlCharactersAndTheDeleteKeysCharacterAreNeverIns
 TEST_F(ShownParagraphTest, BackspaceOnAnEmptyTextOrAtTheStartChangesNothing)
 {
     as(Directorial, "");
-    send(ev::textEntered(8));
+    backspace();
     EXPECT_TRUE(currentParagraph().text.isEmpty());
     setText("xy");
     setCursor(0);
-    send(ev::textEntered(8));
+    backspace();
     EXPECT_EQ(currentParagraph().text, "xy");
 }
 
@@ -218,7 +218,7 @@ TEST_F(ShownParagraphTest, BackspaceAtTheEndLetsTheLastWordMoveBackUp)
     as(Name, "ABCDEFGHIJ KLMNOPQR"); // 19 shown: one full line
     type("S");
     ASSERT_EQ(shown().wrap.lines(), 2u);
-    send(ev::textEntered(8));
+    backspace();
     EXPECT_EQ(shown().wrap.lines(), 1u);
     EXPECT_EQ(shown().display().getString(), "ABCDEFGHIJ KLMNOPQR");
 }

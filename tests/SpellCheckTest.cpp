@@ -109,40 +109,40 @@ TEST_F(AppTest, AMisspelledWordIsMarkedAndRespelledFromItsMenu)
         GTEST_SKIP() << "no en_US dictionary in " << dictionaries;
     page().setKind(Directorial);
     type("Teh recieve");
-    EXPECT_EQ(page().misspelled(0), (std::vector<WordSpan>{{0, 3}})) << "all but the word being typed";
+    EXPECT_EQ(app->proofreading().marksIn(0), (std::vector<WordSpan>{{0, 3}})) << "all but the word being typed";
     key(sf::Keyboard::Left);
-    EXPECT_EQ(page().misspelled(0), (std::vector<WordSpan>{{0, 3}, {4, 11}}));
+    EXPECT_EQ(app->proofreading().marksIn(0), (std::vector<WordSpan>{{0, 3}, {4, 11}}));
     key(sf::Keyboard::Right);
     type("s");
     setCursor(3);
     key(sf::Keyboard::F7);
-    ASSERT_TRUE(app->suggestionMenu().isOpen());
+    ASSERT_TRUE(app->proofreading().menu.isOpen());
     EXPECT_EQ(page().selection().first, (Caret{0, 4}));
-    EXPECT_EQ(app->suggestionMenu().rows().front(), "receives");
-    EXPECT_EQ(app->suggestionMenu().rows().back(), "Ignore");
+    EXPECT_EQ(app->proofreading().menu.rows().front(), "receives");
+    EXPECT_EQ(app->proofreading().menu.rows().back(), "Ignore");
     send(ev::moved(0, 0)); // away from the menu: the chosen row stays
     key(sf::Keyboard::Enter);
     EXPECT_EQ(currentParagraph().text, "Teh receives");
-    EXPECT_FALSE(app->suggestionMenu().isOpen());
+    EXPECT_FALSE(app->proofreading().menu.isOpen());
     EXPECT_EQ(page().size(), 1u) << "Return was the menu's";
     control(sf::Keyboard::Z);
     EXPECT_EQ(currentParagraph().text, "Teh recieves");
 
     const sf::Vector2i word = app->window().mapCoordsToPixel(page().pointInView({0, 6}) + sf::Vector2f(0, 10), page().view);
     send(ev::pressed(word.x, word.y, sf::Mouse::Right));
-    ASSERT_TRUE(app->suggestionMenu().isOpen());
-    const std::size_t ignore = app->suggestionMenu().rows().size() - 1;
-    const sf::FloatRect row = app->suggestionMenu().rowBounds(ignore);
-    const sf::Vector2i at = app->window().mapCoordsToPixel({row.left + 20, row.top + 10}, app->suggestionMenu().view);
+    ASSERT_TRUE(app->proofreading().menu.isOpen());
+    const std::size_t ignore = app->proofreading().menu.rows().size() - 1;
+    const sf::FloatRect row = app->proofreading().menu.rowBounds(ignore);
+    const sf::Vector2i at = app->window().mapCoordsToPixel({row.left + 20, row.top + 10}, app->proofreading().menu.view);
     click(at.x, at.y);
-    EXPECT_EQ(page().misspelled(0), (std::vector<WordSpan>{{0, 3}})) << "ignored";
+    EXPECT_EQ(app->proofreading().marksIn(0), (std::vector<WordSpan>{{0, 3}})) << "ignored";
     EXPECT_EQ(currentParagraph().text, "Teh recieves");
     key(sf::Keyboard::F7);
-    ASSERT_TRUE(app->suggestionMenu().isOpen());
+    ASSERT_TRUE(app->proofreading().menu.isOpen());
     app->render();
     const sf::Image frame = captureFrame(*app);
-    const sf::FloatRect first = app->suggestionMenu().rowBounds(0);
-    const sf::Vector2i corner = app->window().mapCoordsToPixel({first.left, first.top}, app->suggestionMenu().view);
+    const sf::FloatRect first = app->proofreading().menu.rowBounds(0);
+    const sf::Vector2i corner = app->window().mapCoordsToPixel({first.left, first.top}, app->proofreading().menu.view);
     bool ink = false; // the first row's letters
     for (int x = corner.x; x < corner.x + 200; ++x)
         for (int y = corner.y; y < corner.y + 26; ++y)
@@ -155,7 +155,7 @@ TEST_F(AppTest, AMisspelledWordIsMarkedAndRespelledFromItsMenu)
     key(sf::Keyboard::Enter);
     type("Teh");
     key(sf::Keyboard::Left);
-    EXPECT_TRUE(page().misspelled(1).empty());
+    EXPECT_TRUE(app->proofreading().marksIn(1).empty());
     key(sf::Keyboard::F7);
     EXPECT_EQ(app->footLine(), "No misspellings");
 }

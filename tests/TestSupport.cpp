@@ -214,7 +214,7 @@ void AppTest::SetUp()
 {
     folder = enterScratchFolder();
     app = std::make_unique<App>(desktop.platform());
-    app->fileList().setOpen(false);
+    app->files().fileList.setOpen(false);
 }
 
 void AppTest::TearDown()

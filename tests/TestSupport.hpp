@@ -43,7 +43,7 @@ bool eventually(Condition condition, std::chrono::milliseconds limit = std::chro
 inline void PrintTo(const Paragraph& paragraph, std::ostream* out)
 {
     const std::basic_string<sf::Uint8> text = paragraph.text.toUtf8();
-    *out << kindNames.at(paragraph.kind) << (paragraph.dual ? " Dual" : "") << " \"" << std::string(text.begin(), text.end()) << "\"";
+    *out << kindName(paragraph.kind) << (paragraph.dual ? " Dual" : "") << " \"" << std::string(text.begin(), text.end()) << "\"";
     if (paragraph.styled()) {
         *out << " styles ";
         for (const std::uint8_t style : paragraph.styles)
@@ -131,6 +131,12 @@ protected:
     // Types like the keyboard does: a key press, then the character.
     void type(const std::string& utf8);
     void key(sf::Keyboard::Key code) { send(ev::keyPressed(code)); }
+    // Backspace as the keyboard gives it: the key, then its character.
+    void backspace()
+    {
+        key(sf::Keyboard::BackSpace);
+        send(ev::textEntered(8));
+    }
     // Presses or releases the left Control key.
     void holdControl(bool held);
     // A key with the left Control key held around it.

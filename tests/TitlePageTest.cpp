@@ -6,26 +6,26 @@ TEST_F(TitlePageTest, FocusMovesBetweenTheBoxes)
 {
     TitlePage& panel = app->titlePage();
     click(100, 220);
-    EXPECT_TRUE(panel.authorBox.focused);
+    EXPECT_TRUE(panel.box(Field::Author).focused);
     click(100, 120);
-    EXPECT_TRUE(panel.titleBox.focused);
-    EXPECT_FALSE(panel.authorBox.focused);
+    EXPECT_TRUE(panel.box(Field::Title).focused);
+    EXPECT_FALSE(panel.box(Field::Author).focused);
 }
 
 TEST_F(TitlePageTest, TypingWithNeitherBoxFocusedChangesNeitherLine)
 {
     click(100, 600);
     type("abc");
-    EXPECT_EQ(app->session().script.title, "[Title here]");
-    EXPECT_EQ(app->session().script.author, "By [Author here]");
+    EXPECT_EQ(app->document().script().title, "[Title here]");
+    EXPECT_EQ(app->document().script().author, "By [Author here]");
 }
 
 TEST_F(TitlePageTest, LinesCanBeEmptied)
 {
     click(430, 220);
     for (int i = 0; i < 20; ++i)
-        send(ev::textEntered(8));
-    EXPECT_EQ(app->session().script.author, "");
+        backspace();
+    EXPECT_EQ(app->document().script().author, "");
 }
 
 TEST_F(TitlePageTest, AResizeKeepsTheWidthAndFillsTheHeight)
@@ -38,8 +38,7 @@ TEST_F(TitlePageTest, AResizeKeepsTheWidthAndFillsTheHeight)
 TEST_F(TitlePageTest, ALongLineIsCutAtItsBoxsEdge)
 {
     app->titlePage().setOpen(true);
-    app->session().script.source = std::string(60, 'W');
-    app->titlePage().show(app->session().script);
+    app->document().setField(Field::Source, std::string(60, 'W'));
     app->render();
     const sf::Image frame = captureFrame(*app);
     int bright = 0; // text pixels between the box's right edge (442) and the panel's (455)
@@ -57,7 +56,7 @@ TEST_F(TitlePageTest, TheFirstClickIntoTheTemplatesWordsSelectsThem)
     type("Big Fish");
     key(sf::Keyboard::Home);
     key(sf::Keyboard::Delete); // a key that changes a box changes the script
-    EXPECT_EQ(app->session().script.title, "ig Fish");
+    EXPECT_EQ(app->document().script().title, "ig Fish");
     click(100, 120); // the box has the keys and its own words: the caret goes where pressed
-    EXPECT_FALSE(app->titlePage().titleBox.hasSelection());
+    EXPECT_FALSE(app->titlePage().box(Field::Title).hasSelection());
 }

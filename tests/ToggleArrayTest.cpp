@@ -4,7 +4,7 @@ using ToggleArrayTest = AppTest;
 
 TEST_F(ToggleArrayTest, LayoutAtFullWidthAndAfterAResize)
 {
-    const ToggleArray& bar = app->toggleArray();
+    const ToggleArray& bar = app->kindBar();
     const float starts[] = {7, 325, 643, 961, 1279, 1597};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(bar.buttons[i].rect.left, starts[i]);
@@ -23,7 +23,7 @@ TEST_F(ToggleArrayTest, LayoutAtFullWidthAndAfterAResize)
 
 TEST_F(ToggleArrayTest, PressesOutsideTheButtonsKeepTheSelection)
 {
-    ToggleArray& bar = app->toggleArray();
+    ToggleArray& bar = app->kindBar();
     click(1160, 30);
     EXPECT_EQ(bar.selected, 3);
     click(321, 30); // a gap
@@ -43,11 +43,11 @@ TEST_F(ToggleArrayTest, AParagraphOfKindNoneShowsNoButtonButAClickStillSetsAKind
     page().setKind(None);
     click(700, 130);
     EXPECT_EQ(app->currentKind(), None);
-    EXPECT_EQ(app->toggleArray().selected, -1);
-    for (const ToggleButton& b : app->toggleArray().buttons)
+    EXPECT_EQ(app->kindBar().selected, -1);
+    for (const ToggleButton& b : app->kindBar().buttons)
         EXPECT_FALSE(b.on);
     click(321, 30); // a gap: still none
-    EXPECT_EQ(app->toggleArray().selected, -1);
+    EXPECT_EQ(app->kindBar().selected, -1);
     click(1400, 30); // "Speech"
     EXPECT_EQ(currentParagraph().kind, Speech);
     click(1700, 30); // "Transition"
@@ -56,9 +56,9 @@ TEST_F(ToggleArrayTest, AParagraphOfKindNoneShowsNoButtonButAClickStillSetsAKind
 
 TEST_F(ToggleArrayTest, WhileAModalDialogIsOpenPressesChangeNothingButResizesLayOut)
 {
-    app->fileList().setOpen(true);
+    app->files().fileList.setOpen(true);
     send(ev::pressed(960, 30));
-    EXPECT_EQ(app->toggleArray().selected, 0);
+    EXPECT_EQ(app->kindBar().selected, 0);
     send(ev::resized(1010, 700));
-    EXPECT_EQ(app->toggleArray().buttons[1].rect.left, 174);
+    EXPECT_EQ(app->kindBar().buttons[1].rect.left, 174);
 }

@@ -64,10 +64,7 @@ FileList::FileList(const sf::RenderTarget& window) : Group(window, {0, 0, 1920, 
 
 void FileList::refresh()
 {
-    recovered.clear();
-    for (RecoveredCopy& copy : listRecoveries())
-        if (!copy.held) // another running program's own copy is not for the taking
-            recovered.push_back(std::move(copy));
+    recovered = recoveredRows ? recoveredRows() : std::vector<RecoveredCopy>();
     names.assign(1, "empty");
     for (std::string& name : listScriptNames())
         names.push_back(std::move(name));

@@ -25,7 +25,8 @@ struct OpenChoice {
 // that cannot be opened keeps the list open with a line that says so. Recovery copies
 // left by a program that ended without saving come first, one entry each (a copy that
 // another running program holds is not listed); Fountain files come last as
-// "NAME (Fountain)", Final Draft files as "NAME (Final Draft)". Names are bytes: what is not UTF-8 shows as U+FFFD but opens under
+// "NAME (Fountain)", Final Draft files as "NAME (Final Draft)". It reads the user
+// folder's names itself; the recovery copies are given. Names are bytes: what is not UTF-8 shows as U+FFFD but opens under
 // the file's real name.
 class FileList : public Group {
 public:
@@ -47,6 +48,8 @@ public:
     sf::Text message; // why the last entry could not be opened; empty otherwise
     std::int32_t selected = 0;
     std::function<Opening(const OpenChoice& choice)> onOpen;
+    // The recovery copies offered, asked at each opening of the list.
+    std::function<std::vector<RecoveredCopy>()> recoveredRows;
 
 private:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;

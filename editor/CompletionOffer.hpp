@@ -3,16 +3,18 @@
 // script already uses is counted as it changes, and after a letter typed at the end of a
 // name or a heading the most used ending is offered, drawn in grey after the caret. Up
 // and Down step through the others, Enter takes it and goes on as Enter does, Right or
-// End take it and stay, Escape or any other key dismiss it.
+// End take it and stay, Escape or any other key dismiss it. An empty paragraph made a
+// transition is offered the transitions. Any other change, and any move of the caret,
+// dismisses it.
 
 #include "document/Completion.hpp"
-#include "document/ScriptEdit.hpp"
+#include "document/Document.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 
 #include <vector>
 
-class CompletionOffer {
+class CompletionOffer : public DocumentListener {
 public:
     // What a key did to the offer.
     enum class KeyUse {
@@ -23,9 +25,9 @@ public:
         Dismissed // the offer went and the key goes on
     };
 
-    void recount(const Script& script);
-    // The counts follow an event's edits (or their undoing).
-    void count(const std::vector<ScriptEdit>& edits, bool undo);
+    void edited(const Document& document, const Change& change) override;
+    void replaced(const Document& document) override;
+    void caretPlaced(const Document&) override { dismiss(); }
     // Offers the endings for a paragraph typed into with the caret at its end; none
     // where the caret stands elsewhere.
     void offer(const Paragraph& paragraph, bool caretAtEnd);
@@ -38,6 +40,8 @@ public:
     bool offering() const { return !m_offers.empty(); }
 
 private:
+    void count(const ScriptEdit& edit, bool undo);
+
     Completion m_counts;
     std::vector<sf::String> m_offers; // none when dismissed
     std::size_t m_at = 0;             // the one shown

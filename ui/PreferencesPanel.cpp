@@ -1,4 +1,4 @@
-#include "ui/Preferences.hpp"
+#include "ui/PreferencesPanel.hpp"
 
 #include "ui/Font.hpp"
 
@@ -14,8 +14,8 @@ constexpr float rowTop = 330, rowStep = 110, buttonsBelowLabel = 34, buttonHeigh
 constexpr float buttonsLeft = 660, buttonsWidth = 600, buttonGap = 10;
 constexpr unsigned titleSize = 24, labelSize = 20;
 
-const std::array<const char*, Preferences::rows> labels = {"Enter and Tab", "Lines on screen", "Scene numbers in print"};
-const std::array<std::vector<sf::String>, Preferences::rows> names = {{
+const std::array<const char*, PreferencesPanel::rows> labels = {"Enter and Tab", "Lines on screen", "Scene numbers in print"};
+const std::array<std::vector<sf::String>, PreferencesPanel::rows> names = {{
     {"This program's", "Final Draft's"},
     {"As the editor", "As printed"},
     {"None", "Left", "Right", "Both"},
@@ -41,7 +41,7 @@ void setText(sf::Text& text, const sf::String& letters, unsigned size, float x, 
 }
 } // namespace
 
-Preferences::Preferences(const sf::RenderTarget& window) : Group(window)
+PreferencesPanel::PreferencesPanel(const sf::RenderTarget& window) : Group(window)
 {
     background.setPosition(panelLeft, panelTop);
     background.setSize({panelWidth, panelHeight});
@@ -65,38 +65,38 @@ Preferences::Preferences(const sf::RenderTarget& window) : Group(window)
     setOpen(false);
 }
 
-void Preferences::openWith(const Settings& shown)
+void PreferencesPanel::openWith(const Settings& settings)
 {
-    settings = shown;
+    shown = settings;
     row = 0;
     light();
     setOpen(true);
 }
 
-void Preferences::light()
+void PreferencesPanel::light()
 {
     for (std::size_t r = 0; r < rows; ++r)
         for (std::size_t c = 0; c < choices[r].size(); ++c)
-            choices[r][c].setOn(c == chosen(settings, r));
+            choices[r][c].setOn(c == chosen(shown, r));
     m_marker.setPosition(buttonsLeft - 20, rowTop + row * rowStep + buttonsBelowLabel);
 }
 
-void Preferences::choose(std::size_t inRow, std::size_t choice)
+void PreferencesPanel::choose(std::size_t inRow, std::size_t choice)
 {
     const int value = static_cast<int>(choice);
     if (inRow == 0)
-        settings.keys = static_cast<KeyChain>(value);
+        shown.keys = static_cast<KeyChain>(value);
     else if (inRow == 1)
-        settings.lines = static_cast<ScreenLines>(value);
+        shown.lines = static_cast<ScreenLines>(value);
     else
-        settings.sceneNumbers = static_cast<SceneNumbers>(value);
+        shown.sceneNumbers = static_cast<SceneNumbers>(value);
     row = inRow;
     light();
     if (onChange)
-        onChange(settings);
+        onChange(shown);
 }
 
-void Preferences::handleEvent(const sf::Event& event)
+void PreferencesPanel::handleEvent(const sf::Event& event)
 {
     if (ignores(event))
         return;
@@ -107,12 +107,12 @@ void Preferences::handleEvent(const sf::Event& event)
             for (const ToggleButton& choice : row) {
                 const auto r = static_cast<std::size_t>(&row - choices.data());
                 const auto c = static_cast<std::size_t>(&choice - row.data());
-                if (choice.hits(event.mouseButton.x, event.mouseButton.y) && c != chosen(settings, r))
+                if (choice.hits(event.mouseButton.x, event.mouseButton.y) && c != chosen(shown, r))
                     return choose(r, c);
             }
     } else if (event.type == sf::Event::KeyPressed) {
         const sf::Keyboard::Key key = event.key.code;
-        const std::size_t now = chosen(settings, row), count = choices[row].size();
+        const std::size_t now = chosen(shown, row), count = choices[row].size();
         if (key == sf::Keyboard::Escape || key == sf::Keyboard::Enter || (key == sf::Keyboard::Comma && event.key.control))
             setOpen(false);
         else if (key == sf::Keyboard::Up || key == sf::Keyboard::Down)
@@ -124,7 +124,7 @@ void Preferences::handleEvent(const sf::Event& event)
     }
 }
 
-void Preferences::draw(sf::RenderTarget& target, sf::RenderStates) const
+void PreferencesPanel::draw(sf::RenderTarget& target, sf::RenderStates) const
 {
     if (!drawBackground(target))
         return;

@@ -11,16 +11,16 @@
 // The preferences panel (Left Control + comma): a row of choices for each setting, the
 // chosen one lit. A press on a choice, or Left and Right on the row that Up and Down
 // pick, changes the setting at once and reports it; Escape or Return closes the panel.
-class Preferences : public Group {
+class PreferencesPanel : public Group {
 public:
     static constexpr std::size_t rows = 3; // Enter and Tab, lines on screen, scene numbers
 
-    explicit Preferences(const sf::RenderTarget& window);
+    explicit PreferencesPanel(const sf::RenderTarget& window);
     // Opens showing these settings.
-    void openWith(const Settings& shown);
+    void openWith(const Settings& settings);
     void handleEvent(const sf::Event& event) override;
 
-    Settings settings;
+    Settings shown; // as the panel shows them
     std::size_t row = 0; // the row the arrow keys change
     std::array<std::vector<ToggleButton>, rows> choices;
     std::function<void(const Settings&)> onChange;

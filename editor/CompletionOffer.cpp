@@ -1,21 +1,34 @@
-#include "app/CompletionOffer.hpp"
+#include "editor/CompletionOffer.hpp"
 
-void CompletionOffer::recount(const Script& script)
+void CompletionOffer::replaced(const Document& document)
 {
     m_counts.clear();
-    for (const Paragraph& paragraph : script.paragraphs)
+    for (const Paragraph& paragraph : document.script().paragraphs)
         m_counts.count(paragraph, +1);
     dismiss();
 }
 
-void CompletionOffer::count(const std::vector<ScriptEdit>& edits, bool undo)
+void CompletionOffer::count(const ScriptEdit& edit, bool undo)
 {
-    for (const ScriptEdit& edit : edits) {
-        for (const Paragraph& paragraph : undo ? edit.after : edit.before)
-            m_counts.count(paragraph, -1);
-        for (const Paragraph& paragraph : undo ? edit.before : edit.after)
-            m_counts.count(paragraph, +1);
-    }
+    for (const Paragraph& paragraph : undo ? edit.after : edit.before)
+        m_counts.count(paragraph, -1);
+    for (const Paragraph& paragraph : undo ? edit.before : edit.after)
+        m_counts.count(paragraph, +1);
+}
+
+// After a letter typed or rubbed out, the endings of what stands before the caret, when
+// the caret is at the paragraph's end; after an empty paragraph became a transition,
+// the transitions.
+void CompletionOffer::edited(const Document& document, const Change& change)
+{
+    count(change.edit, change.undo);
+    const Paragraph& here = document.currentParagraph();
+    const bool typed = !change.undo && (change.action == Action::Typing || (change.action == Action::Deleting && change.typed == 8));
+    const bool transition = !change.undo && change.action == Action::KindChange && here.kind == Transition && here.text.isEmpty();
+    if (typed || transition)
+        offer(here, !document.hasSelection() && document.caret().index == here.text.getSize());
+    else
+        dismiss();
 }
 
 void CompletionOffer::offer(const Paragraph& paragraph, bool caretAtEnd)

@@ -1,4 +1,4 @@
-#include "app/App.hpp"
+#include "app/Preferences.hpp"
 
 #include "files/UserFolder.hpp"
 
@@ -6,8 +6,12 @@ namespace {
 const std::filesystem::path settingsFile = userFolder / ".settings";
 }
 
-// The settings of the last session; a damaged file is said once and replaced by the defaults.
-void App::startSettings()
+Preferences::Preferences(const sf::RenderTarget& window, Status& status) : panel(window), m_status(status)
+{
+    panel.onChange = [this](const Settings& chosen) { take(chosen); };
+}
+
+void Preferences::start()
 {
     const SettingsRead read = readSettings(settingsFile);
     if (!read.damage.empty()) {
@@ -15,20 +19,19 @@ void App::startSettings()
         writeSettings(settingsFile, read.settings, error);
         m_status.notice = "The preferences could not be read (" + read.damage + "): the defaults are used";
     }
-    m_preferences.settings = read.settings;
-    showLinesAsPrinted(read.settings.lines == ScreenLines::AsPrinted);
-    m_page.layOutAgain();
+    const Settings was = m_settings;
+    m_settings = read.settings;
+    if (onChange)
+        onChange(was, m_settings);
 }
 
 // A choice in the panel takes effect at once and is kept for the next session.
-void App::applySettings(const Settings& chosen)
+void Preferences::take(const Settings& chosen)
 {
-    const bool printed = chosen.lines == ScreenLines::AsPrinted;
-    if (printed != linesAsPrinted()) {
-        showLinesAsPrinted(printed);
-        m_page.layOutAgain();
-        m_page.showCaret(topInset());
-    }
+    const Settings was = m_settings;
+    m_settings = chosen;
+    if (onChange)
+        onChange(was, m_settings);
     std::error_code error;
     if (!writeSettings(settingsFile, chosen, error))
         m_status.notice = "The preferences could not be kept: " + error.message();

@@ -1,0 +1,156 @@
+#include "app/CrashRecovery.hpp"
+
+#include "files/WholeFile.hpp"
+
+#include <filesystem>
+
+namespace {
+constexpr std::size_t journalLength = 1000; // entries before a new copy is due
+}
+
+CrashRecovery::CrashRecovery(Document& document, Status& status, std::function<std::string()> scriptName)
+    : m_document(document), m_status(status), m_scriptName(std::move(scriptName))
+{
+    document.subscribe(*this);
+}
+
+// Each edit goes into the journal as it is made or taken back; a changed title page as
+// the whole title page after it.
+void CrashRecovery::edited(const Document& document, const Change& change)
+{
+    m_stale = true;
+    if (!m_journal.keeping())
+        return;
+    if (change.edit.changesParagraphs())
+        m_journal.append(journalEntry(change.edit, change.undo));
+    if (!change.edit.fields.empty())
+        m_journal.append(journalEntry(document.script().titlePage()));
+}
+
+// The journal follows the copy of the script replaced, and no copy of the new one is due.
+void CrashRecovery::replaced(const Document&)
+{
+    m_journal.end(false);
+    m_due.reset();
+    m_stale = false;
+}
+
+void CrashRecovery::afterEvent(bool atOnce, Clock::time_point now)
+{
+    if (m_document.saved()) {
+        if (!m_id.empty() || m_due)
+            discard();
+        return;
+    }
+    if (!m_stale)
+        return;
+    if (atOnce) {
+        writeNow(now);
+        return;
+    }
+    const bool journaled = m_journal.keeping() && m_journal.entries() < journalLength;
+    if (!m_due && !journaled)
+        m_due = std::max(now, m_lastWrite + delay);
+    tick(now);
+}
+
+void CrashRecovery::tick(Clock::time_point now)
+{
+    const std::string failed = m_journal.takeProblem();
+    if (!failed.empty()) { // said until a copy holds the work again
+        m_status.recoveryProblem = failed;
+        m_status.changed = true;
+        if (m_stale && !m_due)
+            m_due = std::max(now, m_lastWrite + delay);
+    }
+    if (m_due && now >= *m_due)
+        writeNow(now);
+}
+
+void CrashRecovery::writeIfBehind(Clock::time_point now)
+{
+    if (m_stale)
+        writeNow(now);
+}
+
+// A copy that cannot be written is said at the window's foot until one is.
+void CrashRecovery::writeNow(Clock::time_point now)
+{
+    if (m_id.empty())
+        m_id = newRecoveryId(m_scriptName());
+    m_lock.take(m_id);
+    m_due.reset();
+    m_lastWrite = now;
+    std::error_code error;
+    std::string bytes;
+    const bool written = writeRecovery(m_document.script(), m_id, &error, &bytes);
+    if (written)
+        m_journal.begin(journalFile(m_id), journalHeader(bytes));
+    const std::string problem = written ? std::string() : "Recovery copies cannot be written: " + failureReason(error);
+    m_status.changed = m_status.changed || problem != m_status.recoveryProblem;
+    m_status.recoveryProblem = problem;
+    if (written)
+        m_stale = false;
+}
+
+void CrashRecovery::discard()
+{
+    m_journal.end(true);
+    if (!m_id.empty())
+        removeRecovery(m_id);
+    m_lock.release();
+    m_id.clear();
+    m_due.reset();
+    m_stale = false;
+}
+
+std::vector<RecoveredCopy> CrashRecovery::rows() const
+{
+    std::vector<RecoveredCopy> rows;
+    for (RecoveredCopy& copy : listRecoveries())
+        if (!copy.held) // another running program's own copy is not for the taking
+            rows.push_back(std::move(copy));
+    return rows;
+}
+
+bool CrashRecovery::claim(const std::string& id)
+{
+    return m_lock.holds(id) || m_lock.take(id);
+}
+
+std::string CrashRecovery::replay(const std::string& id, Script& script)
+{
+    namespace fs = std::filesystem;
+    std::string journal, copy;
+    if (!fs::exists(journalFile(id)) || !readWholeFile(recoveryFile(id), copy))
+        return {};
+    std::string why;
+    if (!readWholeFile(journalFile(id), journal, &why))
+        return "The journal of the recovered copy could not be read (" + why + "): the copy opens as it was written";
+    const Replay replayed = replayJournal(journal, copy, script);
+    if (!replayed.problem.empty())
+        return "The journal of the recovered copy could not be replayed (" + replayed.problem +
+               "): the copy opens as it was written";
+    if (replayed.cutShort)
+        return "The journal of the recovered copy is damaged after " + std::to_string(replayed.applied) +
+               " edits: those are recovered";
+    return {};
+}
+
+void CrashRecovery::opened(const std::string& copy, bool older, Clock::time_point now)
+{
+    const std::string given = std::exchange(m_id, copy); // the copy of the changes given up
+    if (!given.empty() && given != copy)
+        removeRecovery(given);
+    if (copy.empty()) {
+        m_lock.release();
+        return;
+    }
+    // A copy of its own, with the journal's edits, and a new journal.
+    if (older)
+        m_id.clear(); // an untitled copy from now on, never again offered as the script's
+    m_stale = true;
+    writeNow(now);
+    if (older && !m_stale)
+        removeRecovery(copy);
+}

@@ -1,0 +1,117 @@
+// The editing engine without a window: each command's edit and caret, its undoing, the
+// saved state, and what the listeners are told.
+#include "TestSupport.hpp"
+
+#include "document/Document.hpp"
+
+#include <functional>
+#include <sstream>
+
+namespace {
+// What a listener was told, a line each: "edit 1 -1 +2", "fields 1", "undo …", "replaced", "caret".
+struct Recorder : DocumentListener {
+    std::vector<std::string> told;
+    void edited(const Document&, const Change& change) override
+    {
+        std::ostringstream line;
+        line << (change.undo ? "undo " : "") << "edit " << change.edit.at << " -" << change.edit.before.size() << " +"
+             << change.edit.after.size() << (change.edit.fields.empty() ? "" : " fields");
+        told.push_back(line.str());
+    }
+    void replaced(const Document&) override { told.push_back("replaced"); }
+    void caretPlaced(const Document&) override { told.push_back("caret"); }
+};
+} // namespace
+
+TEST(DocumentTest, EachCommandMakesItsEditAndUndoTakesItBack)
+{
+    struct Row {
+        const char* what;
+        std::vector<Paragraph> paragraphs;
+        Caret caret, anchor;
+        std::function<void(Document&)> command;
+        std::vector<Paragraph> after;
+        Caret caretAfter;
+    };
+    const std::vector<Row> rows{
+        {"a letter", {{Directorial, "Rain"}}, {0, 4}, {0, 4}, [](Document& d) { d.type('s'); }, {{Directorial, "Rains"}}, {0, 5}},
+        {"a letter over a selection", {{Directorial, "Rain"}}, {0, 1}, {0, 3}, [](Document& d) { d.type('u'); }, {{Directorial, "Run"}}, {0, 2}},
+        {"a letter across paragraphs", {{Scene, "HALL"}, {Directorial, "Rain"}}, {1, 2}, {0, 1}, [](Document& d) { d.type('x'); },
+         {{Scene, "Hxin"}}, {0, 2}},
+        {"Backspace", {{Directorial, "Rain"}}, {0, 2}, {0, 2}, [](Document& d) { d.deleteBackward(); }, {{Directorial, "Rin"}}, {0, 1}},
+        {"Backspace in an empty paragraph", {{Scene, "HALL"}, {Name, ""}}, {1, 0}, {1, 0}, [](Document& d) { d.deleteBackward(); },
+         {{Scene, "HALL"}}, {0, 4}},
+        {"Delete", {{Directorial, "Rain"}}, {0, 0}, {0, 0}, [](Document& d) { d.deleteForward(); }, {{Directorial, "ain"}}, {0, 0}},
+        {"Delete in an empty first paragraph", {{Scene, ""}, {Name, "BOB"}}, {0, 0}, {0, 0}, [](Document& d) { d.deleteForward(); },
+         {{Name, "BOB"}}, {0, 0}},
+        {"Enter after a cue", {{Name, "BOB"}}, {0, 3}, {0, 3}, [](Document& d) { d.newParagraph(KeyChain::Quillmere); },
+         {{Name, "BOB"}, {Speech, ""}}, {1, 0}},
+        {"Enter after a page break", {{Speech, "Hi."}, {PageBreak, ""}}, {1, 0}, {1, 0},
+         [](Document& d) { d.newParagraph(KeyChain::FinalDraft); }, {{Speech, "Hi."}, {PageBreak, ""}, {Speech, ""}}, {2, 0}},
+        {"an empty parenthetical", {{Speech, ""}}, {0, 0}, {0, 0}, [](Document& d) { d.setKind(Parenthetical); },
+         {{Parenthetical, "()"}}, {0, 1}},
+        {"a text put in parentheses", {{Speech, "softly"}}, {0, 6}, {0, 6}, [](Document& d) { d.setKind(Parenthetical, true); },
+         {{Parenthetical, "(softly)"}}, {0, 7}},
+        {"bold over a selection", {{Directorial, "Rain"}}, {0, 1}, {0, 3}, [](Document& d) { d.toggleStyle(Bold); },
+         {{Directorial, "Rain", {Plain, Bold, Bold, Plain}}}, {0, 1}},
+        {"a pair", {{Name, "A"}, {Speech, "x"}, {Name, "B"}, {Speech, "y"}}, {3, 0}, {3, 0}, [](Document& d) { d.toggleDual(); },
+         {{Name, "A"}, {Speech, "x"}, {Name, "B", {}, true}, {Speech, "y"}}, {3, 0}},
+    };
+    for (const Row& row : rows) {
+        Document document;
+        document.load(Script("T", "A", row.paragraphs));
+        document.placeCaret(row.anchor);
+        document.placeCaret(row.caret, true);
+        row.command(document);
+        EXPECT_EQ(document.script().paragraphs, row.after) << row.what;
+        EXPECT_EQ(document.caret(), row.caretAfter) << row.what;
+        EXPECT_FALSE(document.saved()) << row.what;
+        ASSERT_TRUE(document.undo()) << row.what;
+        EXPECT_EQ(document.script().paragraphs, row.paragraphs) << row.what;
+        EXPECT_TRUE(document.saved()) << row.what;
+        ASSERT_TRUE(document.redo()) << row.what;
+        EXPECT_EQ(document.script().paragraphs, row.after) << row.what;
+    }
+}
+
+// Typing a letter and rubbing it out, or undoing back to the save, is saved again; the
+// title page counts; a step past the save ends at it.
+TEST(DocumentTest, TheScriptIsSavedExactlyWhileItEqualsItsFile)
+{
+    Document document;
+    document.load(Script("T", "A", {{Directorial, "Rain"}}));
+    document.type('s');
+    document.markSaved();
+    document.type('!');
+    EXPECT_FALSE(document.saved());
+    document.deleteBackward();
+    EXPECT_TRUE(document.saved());
+    document.setField(Field::Title, "Storm");
+    EXPECT_FALSE(document.saved());
+    const bool saved[] = {true, false, true, false}; // after undoing the title, Backspace, "!", "s"
+    for (const bool expected : saved) {
+        document.undo();
+        EXPECT_EQ(document.saved(), expected) << document.script().paragraphs[0].text.toAnsiString();
+    }
+    EXPECT_EQ(document.script().paragraphs[0].text, "Rain") << "the save ended the step of typing before it";
+    document.load(Script("T", "A", {}), false);
+    EXPECT_FALSE(document.saved()) << "an import no file holds";
+    EXPECT_EQ(document.script().paragraphs, (std::vector<Paragraph>{{Scene, ""}})) << "a script keeps a paragraph";
+}
+
+TEST(DocumentTest, ListenersAreToldEachEditInTheOrderMadeOrTakenBack)
+{
+    Document document;
+    Recorder recorder;
+    document.subscribe(recorder);
+    document.load(Script("T", "A", {{Scene, "A"}, {Scene, "B"}}));
+    document.placeCaret({0, 0});
+    document.placeCaret({1, 1}, true);
+    document.type('x');
+    document.setField(Field::Notes, "n");
+    document.undo();
+    document.undo();
+    document.placeCaret({0, 0});
+    EXPECT_EQ(recorder.told, (std::vector<std::string>{"replaced", "caret", "caret", "edit 0 -2 +1", "edit 0 -0 +0 fields",
+                                                       "undo edit 0 -0 +0 fields", "undo edit 0 -2 +1", "caret"}));
+}
