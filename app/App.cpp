@@ -8,7 +8,6 @@
 
 #include "files/Export.hpp"
 #include "files/UserFolder.hpp"
-#include "platform/SaveDialog.hpp"
 #include "platform/WindowManager.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -29,12 +28,13 @@ constexpr float footRoom = 40;       // the line at the window's foot
 
 App::App(Platform platform)
     : m_window(sf::VideoMode(designWidth, designHeight, 32), "Quillmere", sf::Style::Default),
-      m_font("res/couriernew.ttf"), m_status(m_font.font()), m_page(m_window, m_document, m_modifiers),
-      m_titlePage(m_window, m_document), m_kindBar(m_window),
+      m_font("res/couriernew.ttf"), m_status(m_font.font()), m_page(m_window, m_font, m_document, m_modifiers),
+      m_titlePage(m_window, m_font, m_document), m_kindBar(m_window, m_font),
       m_recovery(m_document, m_status, [this] { return m_files.untitled() ? std::string() : m_files.fileName(); }),
-      m_preferences(m_window, m_status), m_files(m_window, m_document, m_recovery, m_status, platform, m_preferences.settings()),
-      m_find(m_window, m_document, m_page, m_titlePage), m_scenes(m_window, m_document),
-      m_proofreading(m_window, m_document, m_page, m_status)
+      m_preferences(m_window, m_font, m_status),
+      m_files(m_window, m_font, m_document, m_recovery, m_status, platform, m_preferences.settings()),
+      m_find(m_window, m_font, m_document, m_page, m_titlePage), m_scenes(m_window, m_font, m_document),
+      m_proofreading(m_window, m_font, m_document, m_page, m_status)
 {
     sf::Image icon;
     if (icon.loadFromFile("res/icon.png"))
@@ -45,11 +45,6 @@ App::App(Platform platform)
     nameWindowsProcess(m_window.getSystemHandle());
     wire(platform);
     start(platform);
-}
-
-App::~App()
-{
-    setWhileDialogOpen({});
 }
 
 void App::wire(const Platform& platform)
@@ -63,11 +58,11 @@ void App::wire(const Platform& platform)
     m_scenes.list.onPick = [this](std::size_t scene) { pickScene(scene); };
     m_preferences.onChange = [this](const Settings& was, const Settings& now) { applySettings(was, now); };
     m_proofreading.topInset = [this] { return topInset(); };
-    setWhileDialogOpen([this] { // a desktop dialog stops the event loop, not the frames or the copies
+    m_files.whileDialogOpen = [this] { // a desktop dialog stops the event loop, not the frames or the copies
         tick(Clock::now());
         render();
         m_window.display();
-    });
+    };
     m_kindBar.setup(static_cast<float>(designWidth), kindBarLabels());
 }
 
@@ -103,9 +98,8 @@ void App::applySettings(const Settings&, const Settings& now)
 {
     m_page.setKeyChain(now.keys);
     const bool printed = now.lines == ScreenLines::AsPrinted;
-    if (printed != linesAsPrinted()) {
-        showLinesAsPrinted(printed);
-        m_page.layOutAgain();
+    if (printed != m_page.layout().asPrinted()) {
+        m_page.setLayout(SheetLayout(printed));
         m_page.showCaret(topInset());
     }
 }

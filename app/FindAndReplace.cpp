@@ -10,8 +10,9 @@ bool before(const Match& match, std::uint32_t text, std::uint32_t index)
 }
 } // namespace
 
-FindAndReplace::FindAndReplace(const sf::RenderTarget& window, Document& document, Page& page, TitlePage& titlePage)
-    : bar(window), m_document(document), m_page(page), m_titlePage(titlePage)
+FindAndReplace::FindAndReplace(const sf::RenderTarget& window, const Faces& faces, Document& document, Page& page,
+                               TitlePage& titlePage)
+    : bar(window, faces), m_document(document), m_page(page), m_titlePage(titlePage)
 {
     bar.onCommand = [this](FindBar::Command command) { onCommand(command); };
     document.subscribe(*this);

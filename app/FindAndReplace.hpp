@@ -18,7 +18,7 @@ public:
     // The searched texts begin with the title page's fields; a match's `text` counts them.
     static constexpr std::uint32_t fieldCount = static_cast<std::uint32_t>(titleFieldCount);
 
-    FindAndReplace(const sf::RenderTarget& window, Document& document, Page& page, TitlePage& titlePage);
+    FindAndReplace(const sf::RenderTarget& window, const Faces& faces, Document& document, Page& page, TitlePage& titlePage);
 
     void edited(const Document&, const Change&) override { m_stale = true; }
     void replaced(const Document&) override { m_stale = true; }

@@ -6,7 +6,8 @@ namespace {
 const std::filesystem::path settingsFile = userFolder / ".settings";
 }
 
-Preferences::Preferences(const sf::RenderTarget& window, Status& status) : panel(window), m_status(status)
+Preferences::Preferences(const sf::RenderTarget& window, const Faces& faces, Status& status)
+    : panel(window, faces), m_status(status)
 {
     panel.onChange = [this](const Settings& chosen) { take(chosen); };
 }

@@ -12,7 +12,7 @@
 
 class Preferences {
 public:
-    Preferences(const sf::RenderTarget& window, Status& status);
+    Preferences(const sf::RenderTarget& window, const Faces& faces, Status& status);
 
     // Reads the settings of the last session.
     void start();

@@ -15,8 +15,9 @@ bool partOfWord(sf::Uint32 c)
 }
 } // namespace
 
-Proofreading::Proofreading(const sf::RenderTarget& window, Document& document, Page& page, Status& status)
-    : menu(window), m_document(document), m_page(page), m_status(status)
+Proofreading::Proofreading(const sf::RenderTarget& window, const Faces& faces, Document& document, Page& page,
+                           Status& status)
+    : menu(window, faces), m_document(document), m_page(page), m_status(status)
 {
     menu.onTake = [this](std::size_t row) { take(row); };
     document.subscribe(*this);

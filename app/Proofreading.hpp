@@ -17,7 +17,7 @@
 
 class Proofreading : public DocumentListener {
 public:
-    Proofreading(const sf::RenderTarget& window, Document& document, Page& page, Status& status);
+    Proofreading(const sf::RenderTarget& window, const Faces& faces, Document& document, Page& page, Status& status);
 
     // Opens the dictionary and the writer's words (see SpellCheck::start).
     void start(const std::string& folder, const std::string& language, std::filesystem::path wordsFile);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-Questions::Questions(const sf::RenderTarget& window)
-    : closing(window, ClosingCheck::Purpose::Quit), unsaved(window, ClosingCheck::Purpose::Open),
-      shared(window, ClosingCheck::Purpose::Shared), changed(window, ClosingCheck::Purpose::Changed)
+Questions::Questions(const sf::RenderTarget& window, const Faces& faces)
+    : closing(window, faces, ClosingCheck::Purpose::Quit), unsaved(window, faces, ClosingCheck::Purpose::Open),
+      shared(window, faces, ClosingCheck::Purpose::Shared), changed(window, faces, ClosingCheck::Purpose::Changed)
 {
 }
 

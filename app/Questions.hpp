@@ -13,7 +13,7 @@
 
 class Questions {
 public:
-    explicit Questions(const sf::RenderTarget& window);
+    Questions(const sf::RenderTarget& window, const Faces& faces);
 
     void askUnsaved(const OpenChoice& choice);
     void askShared(const OpenChoice& choice, const sf::String& question);

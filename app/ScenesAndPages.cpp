@@ -9,7 +9,8 @@ std::size_t headingsIn(const std::vector<Paragraph>& paragraphs)
 }
 } // namespace
 
-ScenesAndPages::ScenesAndPages(const sf::RenderTarget& window, Document& document) : list(window)
+ScenesAndPages::ScenesAndPages(const sf::RenderTarget& window, const Faces& faces, Document& document)
+    : list(window, faces)
 {
     document.subscribe(*this);
 }

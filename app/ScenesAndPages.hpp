@@ -14,7 +14,7 @@
 
 class ScenesAndPages : public DocumentListener {
 public:
-    ScenesAndPages(const sf::RenderTarget& window, Document& document);
+    ScenesAndPages(const sf::RenderTarget& window, const Faces& faces, Document& document);
 
     // An edit, or one taken back: the pages follow it from the first page it can reach,
     // and the rows: a heading's text at once, the headings' places as paragraphs come and

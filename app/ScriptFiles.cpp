@@ -21,9 +21,9 @@
 
 namespace fs = std::filesystem;
 
-ScriptFiles::ScriptFiles(const sf::RenderTarget& window, Document& document, CrashRecovery& recovery, Status& status,
-                         const Platform& platform, const Settings& settings)
-    : fileList(window), saveAsPanel(window), questions(window), m_document(document), m_recovery(recovery),
+ScriptFiles::ScriptFiles(const sf::RenderTarget& window, const Faces& faces, Document& document, CrashRecovery& recovery,
+                         Status& status, const Platform& platform, const Settings& settings)
+    : fileList(window, faces), saveAsPanel(window, faces), questions(window, faces), m_document(document), m_recovery(recovery),
       m_status(status), m_platform(platform), m_settings(settings), m_export(platform.startProgram)
 {
     questions.closing.onAnswer = [this](ClosingCheck::Answer answer) { answerClosingCheck(answer); };
@@ -392,13 +392,13 @@ bool ScriptFiles::exportScript()
     }
     m_recovery.writeIfBehind(Clock::now()); // the dialog holds the thread: the work goes to disk first
     const SaveChoice choice =
-        m_platform.askSaveTarget ? m_platform.askSaveTarget(toUtf8(nameForDisplay(m_fileName))) : SaveChoice();
+        m_platform.askSaveTarget ? m_platform.askSaveTarget(toUtf8(nameForDisplay(m_fileName)), whileDialogOpen) : SaveChoice();
     if (choice.path.empty())
         return false;
     const std::string target = targetBase(choice.path);
     const int filter = exportFilterOf(choice.path, choice.filter); // a typed extension decides
     const bool pdf = filter == ExportFilter::pdfLetter || filter == ExportFilter::pdfA4;
-    if (pdf && !mayReplace({target + ".pdf"}, m_platform.askOverwrite))
+    if (pdf && !mayReplace({target + ".pdf"}, askOverwrite()))
         return false; // declining to replace a file is no failure
     if (!save()) // the export follows the saved script
         return false;
@@ -417,15 +417,15 @@ bool ScriptFiles::exportAs(int filter, const std::string& target)
         tick(Clock::now());
         return m_export.running() || m_status.saveProblem.empty(); // done or under way
     case ExportFilter::html:
-        if (writeScript(script, target, true, m_platform.askOverwrite, &error))
+        if (writeScript(script, target, true, askOverwrite(), &error))
             return true;
         break;
     case ExportFilter::fountain:
-        if (exportFountain(script, target, m_platform.askOverwrite, &error))
+        if (exportFountain(script, target, askOverwrite(), &error))
             return true;
         break;
     case ExportFilter::finalDraft:
-        if (exportFdx(script, target, m_platform.askOverwrite, &error))
+        if (exportFdx(script, target, askOverwrite(), &error))
             return true;
         break;
     default:
@@ -436,6 +436,13 @@ bool ScriptFiles::exportAs(int filter, const std::string& target)
                             (filter == ExportFilter::html ? ".html" : filter == ExportFilter::fountain ? ".fountain" : ".fdx"),
                         error);
     return false;
+}
+
+OverwriteQuestion ScriptFiles::askOverwrite()
+{
+    return [this](const std::string& existing) {
+        return m_platform.askOverwrite && m_platform.askOverwrite(existing, whileDialogOpen);
+    };
 }
 
 // Finishes the export once the converter has ended, and ends a converter that has run too long.

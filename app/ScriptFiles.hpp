@@ -27,11 +27,13 @@ class ScriptFiles {
 public:
     using Clock = std::chrono::steady_clock;
 
-    ScriptFiles(const sf::RenderTarget& window, Document& document, CrashRecovery& recovery, Status& status,
-                const Platform& platform, const Settings& settings);
+    ScriptFiles(const sf::RenderTarget& window, const Faces& faces, Document& document, CrashRecovery& recovery,
+                Status& status, const Platform& platform, const Settings& settings);
 
     // Told after a script was opened, for the views to show it from its top.
     std::function<void()> onOpened;
+    // What goes on while a desktop dialog holds the thread.
+    WhileOpen whileDialogOpen;
 
     const std::string& fileName() const { return m_fileName; } // bytes, without folder and extension
     bool untitled() const { return m_untitled; }               // no name in the user folder yet
@@ -95,6 +97,8 @@ private:
     Opening askBeforeOpening(const OpenChoice& choice);
     void openPending(const std::optional<OpenChoice>& choice);
     bool exportAs(int filter, const std::string& target);
+    // The overwrite question, asked with the window kept meanwhile.
+    OverwriteQuestion askOverwrite();
     void noteSaveProblem(const std::string& what, const std::error_code& error);
 
     Document& m_document;

@@ -453,8 +453,8 @@ void exportBigFish(benchmark::State& state)
     const Script script = *parseFountain(bigFish());
     writeScript(script, scriptBase("bigfish"), false, {});
     app.files().openScript("bigfish");
-    app.files().platform().askSaveTarget = [](const std::string&) { return SaveChoice{"bigfish-export.pdf", ExportFilter::pdfLetter}; };
-    app.files().platform().askOverwrite = [](const std::string&) { return true; };
+    app.files().platform().askSaveTarget = [](const std::string&, const WhileOpen&) { return SaveChoice{"bigfish-export.pdf", ExportFilter::pdfLetter}; };
+    app.files().platform().askOverwrite = [](const std::string&, const WhileOpen&) { return true; };
     const Converter converter(startProgramWithoutShell);
     const std::string print = "bigfish-print.html";
     writeBytes(print, printHtml(script, paginate(script), usLetter));
@@ -491,8 +491,8 @@ void framesWhileExporting(benchmark::State& state)
     const Script script = *parseFountain(bigFish());
     writeScript(script, scriptBase("bigfish"), false, {});
     app.files().openScript("bigfish");
-    app.files().platform().askSaveTarget = [](const std::string&) { return SaveChoice{"bigfish-frames.pdf", ExportFilter::pdfLetter}; };
-    app.files().platform().askOverwrite = [](const std::string&) { return true; };
+    app.files().platform().askSaveTarget = [](const std::string&, const WhileOpen&) { return SaveChoice{"bigfish-frames.pdf", ExportFilter::pdfLetter}; };
+    app.files().platform().askOverwrite = [](const std::string&, const WhileOpen&) { return true; };
     for (auto _ : state) {
         using Clock = std::chrono::steady_clock;
         const Clock::time_point begun = Clock::now();

@@ -1,78 +1,89 @@
 #include "editor/KindLayout.hpp"
 
-namespace {
-// A cell is a tenth of an inch of the printed page: action from 1.5 in, a transition
-// ending at 7.1 in.
-const KindLayout layouts[] = {
-    {0, 0, 0, 0, false, Align::Left},        // None
-    {180, 0, 120, 24, true, Align::Left},    // Scene
-    {180, 0, 120, 24, false, Align::Left},   // Directorial
-    {444, 0, 300, 0, false, Align::Left},    // Name
-    {372, 0, 300, 0, false, Align::Left},    // Parenthetical
-    {300, 0, 300, 24, false, Align::Left},   // Speech
-    {660, 0, 126, 24, false, Align::Right},  // Transition
-    {180, 0, 120, 24, false, Align::Centre}, // Centered
-    {180, 0, 120, 24, false, Align::Left},   // PageBreak
-};
-// The printed page's widths, a cell more for the caret after a full line: headings and
-// action 61 characters, a cue 37 from 3.5 in, a parenthetical 29 from 3.1 in, speech 35
-// from 2.5 in; a blank line (23 pixels) after a heading, action, speech and a transition,
-// and one more before a heading.
-const KindLayout printedLayouts[] = {
-    {0, 0, 0, 0, false, Align::Left},        // None
-    {180, 23, 66, 23, true, Align::Left},    // Scene
-    {180, 0, 66, 23, false, Align::Left},    // Directorial
-    {420, 0, 114, 0, false, Align::Left},    // Name
-    {372, 0, 258, 0, false, Align::Left},    // Parenthetical
-    {300, 0, 258, 23, false, Align::Left},   // Speech
-    {660, 0, 126, 23, false, Align::Right},  // Transition
-    {180, 0, 66, 23, false, Align::Centre},  // Centered
-    {180, 0, 66, 23, false, Align::Left},    // PageBreak
-};
-bool asPrinted = false;
+#include "files/Pagination.hpp"
 
-// The halves of a pair (a cell a tenth of an inch): the left speech from 1.5 to 4.375 in,
-// its parenthetical from 1.75 to 4.125 in and its cue centred on 3 in; the right speech
-// from 4.625 to 7.5 in, its parenthetical from 4.875 to 7.25 in and its cue on 6 in.
-const KindLayout leftHalf[] = {
-    {180, 0, 450, 0, false, Align::Centre}, // Name
-    {210, 0, 495, 0, false, Align::Left},   // Parenthetical
-    {180, 0, 465, 24, false, Align::Left},  // Speech
+namespace {
+// The editor's own layout; a cell is a tenth of an inch of the printed page: action from
+// 1.5 in, a transition ending at 7.1 in.
+const KindLayout layouts[] = {
+    {0, 0, 0, 0, false, Align::Left, false},        // None
+    {180, 0, 120, 24, true, Align::Left, false},    // Scene
+    {180, 0, 120, 24, false, Align::Left, false},   // Directorial
+    {444, 0, 300, 0, false, Align::Left, false},    // Name
+    {372, 0, 300, 0, false, Align::Left, false},    // Parenthetical
+    {300, 0, 300, 24, false, Align::Left, false},   // Speech
+    {660, 0, 126, 24, false, Align::Right, false},  // Transition
+    {180, 0, 120, 24, false, Align::Centre, false}, // Centered
+    {180, 0, 120, 24, false, Align::Left, false},   // PageBreak
 };
-const KindLayout rightHalf[] = {
-    {555, 0, 105, 0, false, Align::Centre}, // Name
-    {585, 0, 120, 0, false, Align::Left},   // Parenthetical
-    {555, 0, 90, 24, false, Align::Left},   // Speech
+
+// A column of the print on the sheet, whose left edge is the paper's: its characters from
+// `indent`, a cell more for the caret after a full line; a hanging "(" a cell further left.
+KindLayout printed(const PrintLayout::Column& column, float top, float bottom, bool bold, Align align, bool hangs = false)
+{
+    constexpr float pixelsPerInch = PrintLayout::charsPerInch * Sheet::cellWidth;
+    const float left = column.indent * pixelsPerInch - (hangs ? Sheet::cellWidth : 0);
+    const float right = Sheet::width - column.indent * pixelsPerInch - (column.width + 1) * Sheet::cellWidth;
+    return {left, top, right, bottom, bold, align, hangs};
+}
+
+struct PrintedLayouts {
+    KindLayout whole[9];
+    KindLayout left[3], right[3]; // a pair's halves: the cue, the parenthetical, the speech
 };
+
+// The print's layout on the sheet: a blank line (a line's height) after a heading, action,
+// speech and a transition, and those more before a heading that the print sets there.
+PrintedLayouts fromPrint(const PrintLayout::Layout& print)
+{
+    constexpr float line = Sheet::lineHeight;
+    const float beforeHeading = (print.linesBeforeHeading - 1) * line;
+    const bool hangs = print.hangingParenthesis;
+    return {{printed(print.action, 0, line, false, Align::Left),                       // None, as action
+             printed(print.action, beforeHeading, line, true, Align::Left),             // Scene
+             printed(print.action, 0, line, false, Align::Left),                        // Directorial
+             printed(print.name, 0, 0, false, Align::Left),                             // Name
+             printed(print.parenthetical, 0, 0, false, Align::Left, hangs),             // Parenthetical
+             printed(print.dialogue, 0, line, false, Align::Left),                      // Speech
+             printed(print.transition, 0, line, false, Align::Right),                   // Transition
+             printed(print.action, 0, line, false, Align::Centre),                      // Centered
+             printed(print.action, 0, line, false, Align::Left)},                       // PageBreak
+            {printed(print.leftName, 0, 0, false, Align::Centre), printed(print.leftParenthetical, 0, 0, false, Align::Left, hangs),
+             printed(print.leftDialogue, 0, line, false, Align::Left)},
+            {printed(print.rightName, 0, 0, false, Align::Centre), printed(print.rightParenthetical, 0, 0, false, Align::Left, hangs),
+             printed(print.rightDialogue, 0, line, false, Align::Left)}};
+}
+
+const PrintedLayouts& printedLayouts()
+{
+    static const PrintedLayouts made = fromPrint(PrintLayout::finalDraft);
+    return made;
+}
 } // namespace
 
-const KindLayout& layoutOf(std::int32_t kind, Column column)
+const KindLayout& SheetLayout::of(std::int32_t kind, Column column) const
 {
+    const PrintedLayouts& print = printedLayouts();
     if (column != Column::Whole && kind >= Name && kind <= Speech)
-        return (column == Column::Left ? leftHalf : rightHalf)[kind - Name];
-    const KindLayout* table = asPrinted ? printedLayouts : layouts;
+        return (column == Column::Left ? print.left : print.right)[kind - Name];
+    const KindLayout* table = m_asPrinted ? print.whole : layouts;
     return kind >= Scene && kind <= PageBreak ? table[kind] : table[None];
 }
 
-void showLinesAsPrinted(bool printed)
+std::uint32_t SheetLayout::lineChars(std::int32_t kind, Column column) const
 {
-    asPrinted = printed;
-}
-
-bool linesAsPrinted()
-{
-    return asPrinted;
-}
-
-std::uint32_t lineCharsOf(std::int32_t kind, Column column)
-{
-    const KindLayout& layout = layoutOf(kind, column);
-    const float cells = (Sheet::width - layout.marginLeft - layout.marginRight) / (0.6f * Sheet::characterSize);
+    const KindLayout& layout = of(kind, column);
+    const float cells = (Sheet::width - layout.marginLeft - layout.marginRight) / Sheet::cellWidth - (layout.hangs ? 1 : 0);
     return cells < 1 ? 1 : static_cast<std::uint32_t>(cells);
 }
 
-float heightOf(std::int32_t kind, std::size_t lines)
+std::uint32_t SheetLayout::hangOf(const Paragraph& paragraph, Column column) const
 {
-    const KindLayout& layout = layoutOf(kind);
+    return of(paragraph.kind, column).hangs && !paragraph.text.isEmpty() && paragraph.text[0] == '(' ? 1 : 0;
+}
+
+float SheetLayout::height(std::int32_t kind, std::size_t lines) const
+{
+    const KindLayout& layout = of(kind);
     return static_cast<float>(lines) * Sheet::lineHeight + layout.marginTop + layout.marginBottom;
 }

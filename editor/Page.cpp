@@ -34,8 +34,8 @@ constexpr std::size_t keptAround = 64;  // paragraphs beyond the view whose show
 constexpr std::size_t mostLaidOut = 512; // shown lines held before the far ones are dropped
 } // namespace
 
-Page::Page(const sf::RenderTarget& window, Document& document, const Modifiers& modifiers)
-    : Group(window), m_document(document), m_modifiers(modifiers), m_scrollBar(window)
+Page::Page(const sf::RenderTarget& window, const Faces& faces, Document& document, const Modifiers& modifiers)
+    : Group(window, faces), m_document(document), m_modifiers(modifiers), m_scrollBar(window, faces)
 {
     background.setFillColor(sheetColour);
     background.setSize({sheetWidth, 980});
@@ -62,6 +62,12 @@ void Page::replaced(const Document&)
 {
     layOutAgain();
     m_focused = true;
+}
+
+void Page::setLayout(SheetLayout layout)
+{
+    m_layout = layout;
+    layOutAgain();
 }
 
 void Page::layOutAgain()
@@ -96,8 +102,8 @@ void Page::relayout(std::size_t at, std::size_t removed, std::size_t inserted)
         for (std::size_t i = at; i < at + inserted; ++i) {
             Slot& slot = m_slots[i];
             forget(slot);
-            slot.lines = countLines(paragraph(i).text, lineCharsOf(paragraph(i).kind, slot.column));
-            moved = moved || m_tops[i] + heightOf(paragraph(i).kind, slot.lines) != m_bottoms[i] ||
+            slot.lines = countLines(paragraph(i).text, m_layout.lineChars(paragraph(i).kind, slot.column), m_layout.hangOf(paragraph(i), slot.column));
+            moved = moved || m_tops[i] + m_layout.height(paragraph(i).kind, slot.lines) != m_bottoms[i] ||
                     slot.column != Column::Whole || slot.dual != paragraph(i).dual;
         }
         if (moved)
@@ -115,7 +121,7 @@ void Page::relayout(std::size_t at, std::size_t removed, std::size_t inserted)
         inserted = size() - at;
     }
     for (std::size_t i = at; i < at + inserted; ++i)
-        m_slots[i].lines = countLines(paragraph(i).text, lineCharsOf(paragraph(i).kind));
+        m_slots[i].lines = countLines(paragraph(i).text, m_layout.lineChars(paragraph(i).kind), m_layout.hangOf(paragraph(i)));
     for (std::vector<double>* positions : {&m_tops, &m_bottoms, &m_reach}) {
         const std::size_t from = std::min(at, positions->size());
         positions->erase(positions->begin() + static_cast<std::ptrdiff_t>(from),
@@ -131,7 +137,7 @@ double Page::place(std::size_t i, Column column, double top)
     Slot& slot = m_slots[i];
     if (slot.column != column) { // a half of a pair wraps in its own width
         slot.column = column;
-        slot.lines = countLines(paragraph(i).text, lineCharsOf(paragraph(i).kind, column));
+        slot.lines = countLines(paragraph(i).text, m_layout.lineChars(paragraph(i).kind, column), m_layout.hangOf(paragraph(i), column));
         if (slot.shown) {
             slot.shown.reset();
             --m_laidOut;
@@ -139,7 +145,7 @@ double Page::place(std::size_t i, Column column, double top)
     }
     slot.dual = paragraph(i).dual;
     m_tops[i] = top;
-    m_bottoms[i] = top + heightOf(paragraph(i).kind, slot.lines);
+    m_bottoms[i] = top + m_layout.height(paragraph(i).kind, slot.lines);
     m_reach[i] = std::max(i > 0 ? m_reach[i - 1] : static_cast<double>(firstTop), m_bottoms[i]);
     return m_bottoms[i];
 }
@@ -181,7 +187,7 @@ const ShownParagraph& Page::shown(std::size_t i) const
 {
     const Slot& slot = m_slots[i];
     if (!slot.shown) {
-        slot.shown = std::make_unique<ShownParagraph>(paragraph(i), slot.column);
+        slot.shown = std::make_unique<ShownParagraph>(paragraph(i), slot.column, m_layout, faces);
         ++m_laidOut;
     }
     return *slot.shown;
@@ -320,7 +326,7 @@ Page::Point Page::caretPoint() const
 Caret Page::moved(Command command) const
 {
     const std::uint32_t length = static_cast<std::uint32_t>(currentParagraph().text.getSize());
-    const std::uint32_t lineChars = lineCharsOf(currentParagraph().kind);
+    const std::uint32_t lineChars = m_layout.lineChars(currentParagraph().kind);
     const std::uint32_t last = static_cast<std::uint32_t>(size() - 1);
     Caret at = caret();
     auto previousEnd = [&] {
@@ -627,8 +633,8 @@ void Page::drawParagraph(sf::RenderTarget& target, std::size_t i, float y) const
     target.draw(lines, at);
     if (m_marks.misspelled)
         drawWaves(target, lines, m_marks.misspelled(i), at);
-    if (lines.kind == Name && appFace(layoutOf(Name).bold, false) && printsContinued(m_document.script().paragraphs, i)) {
-        sf::Text continued(" (CONT'D)", *appFace(layoutOf(Name).bold, false), Sheet::characterSize);
+    if (lines.kind == Name && faces.face(m_layout.of(Name).bold, false) && printsContinued(m_document.script().paragraphs, i)) {
+        sf::Text continued(" (CONT'D)", *faces.face(m_layout.of(Name).bold, false), Sheet::characterSize);
         continued.setFillColor(continuedColour);
         continued.setPosition(lines.caretPoint(lines.length));
         target.draw(continued, at);
@@ -637,8 +643,8 @@ void Page::drawParagraph(sf::RenderTarget& target, std::size_t i, float y) const
         return;
     const sf::Vector2f caret = lines.caretPoint(m_document.caret().index);
     const sf::String offered = m_completion.shown();
-    if (!offered.isEmpty() && appFace(layoutOf(lines.kind).bold, false)) {
-        sf::Text ghost(offered, *appFace(layoutOf(lines.kind).bold, false), Sheet::characterSize);
+    if (!offered.isEmpty() && faces.face(m_layout.of(lines.kind).bold, false)) {
+        sf::Text ghost(offered, *faces.face(m_layout.of(lines.kind).bold, false), Sheet::characterSize);
         ghost.setFillColor(ghostColour);
         ghost.setPosition(caret);
         target.draw(ghost, at);
@@ -679,8 +685,8 @@ std::vector<Page::PageEnd> Page::pageEnds(std::size_t first, std::size_t last) c
         const auto [at, index] = *it;
         double y = paragraphTop(at) + std::floor(shown(at).lineTop(index) + 1);
         if (index == 0) {
-            const double gapTop = at > 0 ? paragraphBottom(at - 1) - layoutOf(paragraph(at - 1).kind).marginBottom : paragraphTop(at);
-            y = std::floor((gapTop + paragraphTop(at) + layoutOf(paragraph(at).kind).marginTop) / 2);
+            const double gapTop = at > 0 ? paragraphBottom(at - 1) - m_layout.of(paragraph(at - 1).kind).marginBottom : paragraphTop(at);
+            y = std::floor((gapTop + paragraphTop(at) + m_layout.of(paragraph(at).kind).marginTop) / 2);
         }
         ends.push_back({y, static_cast<std::uint32_t>(it - printedStarts.begin() + 2)});
     }
@@ -690,10 +696,10 @@ std::vector<Page::PageEnd> Page::pageEnds(std::size_t first, std::size_t last) c
 void Page::drawPageEnds(sf::RenderTarget& target, std::size_t first, std::size_t last) const
 {
     const std::vector<PageEnd> ends = pageEnds(first, last);
-    if (!appFont || ends.empty())
+    if (!faces.regular() || ends.empty())
         return;
     sf::VertexArray dashes(sf::Quads); // every dash of every line in one draw
-    sf::Text number("", *appFont, pageNumberSize);
+    sf::Text number("", *faces.regular(), pageNumberSize);
     number.setFillColor(pageEndColour);
     const float left = sheetLeft + 10, right = sheetLeft + sheetWidth - 10;
     for (const PageEnd& end : ends) {

@@ -58,12 +58,14 @@ public:
         std::function<const PageStarts&()> pageStarts;
     };
 
-    Page(const sf::RenderTarget& window, Document& document, const Modifiers& modifiers);
+    Page(const sf::RenderTarget& window, const Faces& faces, Document& document, const Modifiers& modifiers);
 
     void edited(const Document& document, const Change& change) override;
     void replaced(const Document& document) override;
 
-    // Lays every paragraph out again where the layout of the kinds changed.
+    // The layout of the kinds on the sheet; every paragraph is laid out again in a new one.
+    void setLayout(SheetLayout layout);
+    const SheetLayout& layout() const { return m_layout; }
     void layOutAgain();
     // Enter's chain of kinds.
     void setKeyChain(KeyChain chain) { m_chain = chain; }
@@ -201,6 +203,7 @@ private:
     mutable ScrollBar m_scrollBar; // placed as it is drawn
     Marks m_marks;
     KeyChain m_chain = KeyChain::Quillmere;
+    SheetLayout m_layout;
     std::vector<Slot> m_slots;
     std::vector<double> m_tops, m_bottoms; // each paragraph's
     std::vector<double> m_reach;          // the lowest bottom of the paragraphs up to each

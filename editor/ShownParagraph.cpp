@@ -15,9 +15,10 @@ const sf::Color ruleColour(150, 150, 150, 255);
 constexpr unsigned ruleLabelSize = 14;
 } // namespace
 
-ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where)
+ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const SheetLayout& sheet, const Faces& faces)
     : kind(paragraph.kind), column(where), length(paragraph.text.getSize()),
-      wrap(wrapText(paragraph.text, lineCharsOf(paragraph.kind, where)))
+      wrap(wrapText(paragraph.text, sheet.lineChars(paragraph.kind, where), sheet.hangOf(paragraph, where))), m_sheet(sheet),
+      m_typeface(&faces)
 {
     const sf::String& text = paragraph.text;
     std::basic_string<sf::Uint32> shown;
@@ -44,7 +45,7 @@ ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where)
         longest = std::max(longest, wrap.shownCells(row));
     }
     m_shown = sf::String(shown);
-    const KindLayout& layout = layoutOf(kind, column);
+    const KindLayout& layout = m_sheet.of(kind, column);
     const std::size_t widest = wrap.lineChars > 1 ? wrap.lineChars - 1 : 1;
     const float room = (static_cast<float>(widest) - static_cast<float>(longest)) * Sheet::cellWidth;
     const float shift = layout.align == Align::Right    ? room
@@ -58,7 +59,7 @@ sf::Text ShownParagraph::faceText(bool bold, bool italic, const sf::String& lett
     sf::Text text;
     text.setFillColor(textColour);
     text.setCharacterSize(Sheet::characterSize);
-    if (const sf::Font* face = appFace(bold, italic))
+    if (const sf::Font* face = m_typeface->face(bold, italic))
         text.setFont(*face);
     text.setString(letters);
     text.setPosition(m_origin);
@@ -68,7 +69,7 @@ sf::Text ShownParagraph::faceText(bool bold, bool italic, const sf::String& lett
 const sf::Text& ShownParagraph::display() const
 {
     if (!m_text)
-        m_text = std::make_unique<sf::Text>(faceText(layoutOf(kind, column).bold, false, m_shown));
+        m_text = std::make_unique<sf::Text>(faceText(m_sheet.of(kind, column).bold, false, m_shown));
     return *m_text;
 }
 
@@ -161,9 +162,9 @@ float ShownParagraph::lineTop(std::size_t index) const
 // A page break has no text: it shows as a dashed rule across the sheet with its name.
 void ShownParagraph::drawPageBreak(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    const KindLayout& layout = layoutOf(kind, column);
+    const KindLayout& layout = m_sheet.of(kind, column);
     const float y = std::floor(layout.marginTop + Sheet::lineHeight / 2);
-    sf::Text label("Page break", *appFont, ruleLabelSize);
+    sf::Text label("Page break", *m_typeface->regular(), ruleLabelSize);
     label.setFillColor(ruleColour);
     const float labelWidth = std::floor(label.getLocalBounds().width) + 16;
     const float middle = std::floor(Sheet::left + Sheet::width / 2);
@@ -183,14 +184,14 @@ void ShownParagraph::drawPageBreak(sf::RenderTarget& target, sf::RenderStates st
 // letters stand where the plain text would put them.
 void ShownParagraph::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    if (kind == PageBreak && appFont)
+    if (kind == PageBreak && m_typeface->regular())
         drawPageBreak(target, states);
     if (m_styles.empty()) {
         target.draw(display(), states);
         return;
     }
     if (m_faces.empty()) {
-        const bool boldKind = layoutOf(kind, column).bold;
+        const bool boldKind = m_sheet.of(kind, column).bold;
         for (std::uint8_t face = 0; face < 4; ++face) { // bold and italic as bits
             sf::String letters = m_shown;
             bool any = false;

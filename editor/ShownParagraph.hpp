@@ -19,9 +19,11 @@
 #include <memory>
 #include <vector>
 
+class Faces;
+
 class ShownParagraph : public sf::Drawable {
 public:
-    explicit ShownParagraph(const Paragraph& paragraph, Column column = Column::Whole);
+    ShownParagraph(const Paragraph& paragraph, Column column, const SheetLayout& layout, const Faces& faces);
 
     // Where the caret stands before the character at an index (or after the last).
     sf::Vector2f caretPoint(std::size_t index) const;
@@ -32,7 +34,7 @@ public:
     std::vector<sf::FloatRect> bands(std::size_t a, std::size_t b) const;
     // The top of the line on which the character at an index shows.
     float lineTop(std::size_t index) const;
-    float height() const { return heightOf(kind, wrap.lines()); }
+    float height() const { return m_sheet.height(kind, wrap.lines()); }
     // The text as drawn (in the kind's face, whatever the letters' styles): the letters as
     // shown with a line feed at each break.
     const sf::Text& display() const;
@@ -53,6 +55,8 @@ private:
     // A text of one face: the letters of that face, the others left blank.
     sf::Text faceText(bool bold, bool italic, const sf::String& letters) const;
 
+    SheetLayout m_sheet;
+    const Faces* m_typeface;
     sf::String m_shown;                // the letters as shown, a line feed at each break
     std::vector<std::uint8_t> m_styles; // the style of each of them; empty when all are plain
     sf::Vector2f m_origin;

@@ -5,26 +5,31 @@
 namespace {
 // The wrap, told each line's end and each cut as it finds them; returns the line count.
 template <typename OnLine, typename OnCut>
-std::uint32_t breakLines(const sf::String& text, std::uint32_t lineChars, OnLine onLine, OnCut onCut)
+std::uint32_t breakLines(const sf::String& text, std::uint32_t cells, std::uint32_t hang, OnLine onLine, OnCut onCut)
 {
-    const std::size_t widest = lineChars > 1 ? lineChars - 1 : 1;
+    std::size_t lineChars = cells + hang; // of the line being read
+    std::size_t widest = lineChars > 1 ? lineChars - 1 : 1;
     std::size_t line = 0, word = 0; // cells of the line so far (its words and spaces) and of the word being read
     std::uint32_t lines = 1;
     auto endLine = [&] {
         onLine(line);
         line = 0;
         ++lines;
+        lineChars = cells;
+        widest = lineChars > 1 ? lineChars - 1 : 1;
     };
     const sf::Uint32* c = text.getData();
     for (std::size_t i = 0, n = text.getSize(); i < n; ++i) {
         if (c[i] != ' ') {
-            if (++word > widest) { // fits no line: cut it
+            // A word after others goes to a line of its own, which holds no hang.
+            if (++word > (line > 0 && cells > 1 ? cells - 1 : widest)) { // fits no line: cut it
                 if (line > 0)
                     endLine();
                 onCut(i);
-                line = widest;
+                const std::size_t cut = widest; // the line's; the next may hold fewer
+                line = cut;
                 endLine();
-                word -= widest;
+                word -= cut;
             }
             continue;
         }
@@ -45,12 +50,13 @@ std::uint32_t breakLines(const sf::String& text, std::uint32_t lineChars, OnLine
 }
 } // namespace
 
-Wrap wrapText(const sf::String& text, std::uint32_t lineChars)
+Wrap wrapText(const sf::String& text, std::uint32_t lineChars, std::uint32_t hang)
 {
     Wrap wrap;
     wrap.lineChars = std::max<std::uint32_t>(lineChars, 1);
+    wrap.hang = hang;
     breakLines(
-        text, wrap.lineChars,
+        text, wrap.lineChars, hang,
         [&](std::size_t length) {
             wrap.lineStarts.push_back(wrap.lineStarts.empty() ? 0 : wrap.lineStarts.back() + wrap.lineLengths.back());
             wrap.lineLengths.push_back(static_cast<std::uint32_t>(length));
@@ -59,9 +65,9 @@ Wrap wrapText(const sf::String& text, std::uint32_t lineChars)
     return wrap;
 }
 
-std::uint32_t countLines(const sf::String& text, std::uint32_t lineChars)
+std::uint32_t countLines(const sf::String& text, std::uint32_t lineChars, std::uint32_t hang)
 {
-    return breakLines(text, std::max<std::uint32_t>(lineChars, 1), [](std::size_t) {}, [](std::size_t) {});
+    return breakLines(text, std::max<std::uint32_t>(lineChars, 1), hang, [](std::size_t) {}, [](std::size_t) {});
 }
 
 std::uint32_t Wrap::lineStart(std::size_t row) const

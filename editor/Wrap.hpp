@@ -4,7 +4,8 @@
 // them still lies inside the line; it breaks after the last space that keeps it below
 // that, the space turning into the line break. A word longer than a line is cut into
 // chunks of lineChars - 1 characters, each followed by an inserted line break, so that
-// every character shows. Indexes count code points of the text.
+// every character shows. The first line may hold `hang` cells more: a parenthetical's "("
+// standing out of its column as it prints. Indexes count code points of the text.
 
 #include <SFML/System/String.hpp>
 
@@ -13,6 +14,7 @@
 
 struct Wrap {
     std::uint32_t lineChars = 1;               // line capacity in cells
+    std::uint32_t hang = 0;                    // cells more on the first line
     std::vector<std::uint32_t> lineLengths;    // per line, characters of text incl. a break space
     std::vector<std::uint32_t> lineStarts;     // per line, the text index it starts at
     std::vector<std::uint32_t> insertedBreaks; // text indexes before which a cut word breaks
@@ -29,6 +31,6 @@ struct Wrap {
     std::size_t shownIndex(std::size_t index) const;
 };
 
-Wrap wrapText(const sf::String& text, std::uint32_t lineChars);
+Wrap wrapText(const sf::String& text, std::uint32_t lineChars, std::uint32_t hang = 0);
 // The number of lines alone, with no memory taken: what a paragraph's height needs.
-std::uint32_t countLines(const sf::String& text, std::uint32_t lineChars);
+std::uint32_t countLines(const sf::String& text, std::uint32_t lineChars, std::uint32_t hang = 0);

@@ -22,12 +22,16 @@ struct SaveChoice {
     int filter = 0;
 };
 
+// What the program does while a desktop dialog holds the thread: its own window drawn
+// and its recovery copies kept.
+using WhileOpen = std::function<void()>;
+
 // What the program asks of the desktop. The real program uses the real dialogs and
 // runs the real converter; tests put fakes in their place.
 struct Platform {
-    std::function<SaveChoice(const std::string& currentName)> askSaveTarget;
+    std::function<SaveChoice(const std::string& currentName, const WhileOpen& meanwhile)> askSaveTarget;
     // "Overwrite existing file?" with a line naming what exists; true only on an explicit yes.
-    std::function<bool(const std::string& existing)> askOverwrite;
+    std::function<bool(const std::string& existing, const WhileOpen& meanwhile)> askOverwrite;
     ProgramStarter startProgram; // the converter and any other program, beside the window
     // The clipboard's text (UTF-8) when the window's own reading found none.
     std::function<std::string()> clipboardText;

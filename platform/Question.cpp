@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-bool askOverwriteWithDialog(const std::string& existing)
+bool askOverwriteWithDialog(const std::string& existing, const WhileOpen& meanwhile)
 {
     if (!gtkReady())
         return false;
@@ -16,7 +16,7 @@ bool askOverwriteWithDialog(const std::string& existing)
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
     gint answer = GTK_RESPONSE_NO;
     {
-        const WhileDialogOpen meanwhile;
+        const WhileDialogOpen running(meanwhile);
         answer = gtk_dialog_run(GTK_DIALOG(dialog));
     }
     gtk_widget_destroy(dialog);

@@ -20,22 +20,19 @@ bool gtkReady()
 }
 
 namespace {
-std::function<void()> whileOpen;
-
-gboolean runWhileOpen(gpointer)
+gboolean runWhileOpen(gpointer work)
 {
-    if (whileOpen)
-        whileOpen();
+    const WhileOpen& meanwhile = *static_cast<const WhileOpen*>(work);
+    if (meanwhile)
+        meanwhile();
     return G_SOURCE_CONTINUE;
 }
 } // namespace
 
-void setWhileDialogOpen(std::function<void()> work)
+WhileDialogOpen::WhileDialogOpen(const WhileOpen& work)
+    : m_source(g_timeout_add(100, runWhileOpen, const_cast<WhileOpen*>(&work)))
 {
-    whileOpen = std::move(work);
 }
-
-WhileDialogOpen::WhileDialogOpen() : m_source(g_timeout_add(100, runWhileOpen, nullptr)) {}
 
 WhileDialogOpen::~WhileDialogOpen()
 {
@@ -49,7 +46,7 @@ static void settleGtk()
         gtk_main_iteration();
 }
 
-SaveChoice askSaveTargetWithDialog(const std::string& currentName)
+SaveChoice askSaveTargetWithDialog(const std::string& currentName, const WhileOpen& meanwhile)
 {
     if (!gtkReady())
         return {};
@@ -88,7 +85,7 @@ SaveChoice askSaveTargetWithDialog(const std::string& currentName)
     gtk_file_chooser_set_current_name(chooser, currentName.c_str());
 
     SaveChoice choice;
-    const WhileDialogOpen meanwhile;
+    const WhileDialogOpen running(meanwhile);
     if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
         if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
             choice.path = path;

@@ -5,17 +5,14 @@
 #include <functional>
 
 // The desktop's save-file dialog with a filter per export format (ExportFilter's order),
-// US Letter PDF selected and the current name filled in. Blocks until the user answers.
-SaveChoice askSaveTargetWithDialog(const std::string& currentName);
+// US Letter PDF selected and the current name filled in. Blocks until the user answers,
+// doing `meanwhile` every 100 ms.
+SaveChoice askSaveTargetWithDialog(const std::string& currentName, const WhileOpen& meanwhile);
 
-// What the program does while a desktop dialog holds the thread (every 100 ms): its own
-// window drawn and its recovery copies kept. Set by the program; empty for none.
-void setWhileDialogOpen(std::function<void()> work);
-
-// While one lives, that work runs in GTK's loop: around a dialog that GTK runs.
+// While one lives, the work runs in GTK's loop every 100 ms: around a dialog that GTK runs.
 class WhileDialogOpen {
 public:
-    WhileDialogOpen();
+    explicit WhileDialogOpen(const WhileOpen& work);
     WhileDialogOpen(const WhileDialogOpen&) = delete;
     WhileDialogOpen& operator=(const WhileDialogOpen&) = delete;
     ~WhileDialogOpen();

@@ -24,8 +24,8 @@ TEST_F(AppRules, StartsAsTheDocumentSays)
 
 TEST_F(AppRules, TheFontHasTheCellsTheEditorCounts)
 {
-    EXPECT_EQ(app->font().getGlyph('M', 20, false).advance, 12);
-    EXPECT_EQ(app->font().getLineSpacing(20), 23);
+    EXPECT_EQ(app->faces().font().getGlyph('M', 20, false).advance, 12);
+    EXPECT_EQ(app->faces().font().getLineSpacing(20), 23);
 }
 
 TEST_F(AppRules, EnterFollowsTheKindCycleEvenWithControlHeld)
@@ -80,12 +80,12 @@ TEST_F(AppRules, PreferencesTakeEffectAtOnceAndAreKept)
     key(sf::Keyboard::Left);
     app.reset();
     app = std::make_unique<App>(desktop.platform());
-    EXPECT_TRUE(linesAsPrinted());
+    EXPECT_TRUE(app->page().layout().asPrinted());
     EXPECT_EQ(app->preferences().settings().sceneNumbers, SceneNumbers::Right);
     app.reset();
     writeBytes("user/.settings", "lines-on-screen = as-printed\nscene-numbers = sideways\n");
     app = std::make_unique<App>(desktop.platform());
-    EXPECT_FALSE(linesAsPrinted());
+    EXPECT_FALSE(app->page().layout().asPrinted());
     EXPECT_NE(app->footLine().find("The preferences could not be read (line 2 is not a setting): the defaults are used"),
               std::string::npos);
     EXPECT_EQ(readBytes("user/.settings"), "enter-and-tab = quillmere\nlines-on-screen = editor\nscene-numbers = none\n");
@@ -94,7 +94,7 @@ TEST_F(AppRules, PreferencesTakeEffectAtOnceAndAreKept)
 // Three problems at once stand a line each, none cut off at the window's edge.
 TEST_F(AppRules, TheFootBandWrapsWhatDoesNotFitOneLine)
 {
-    Status status(app->font());
+    Status status(app->faces().font());
     status.saveProblem = "Could not save user/act1.html: disk full";
     status.backupProblem = "Backups cannot be kept: permission denied";
     status.notice = "No misspellings";
@@ -104,7 +104,7 @@ TEST_F(AppRules, TheFootBandWrapsWhatDoesNotFitOneLine)
     EXPECT_EQ(status.footLines("", 41),
               (Lines{"Could not save user/act1.html: disk full", "Backups cannot be kept: permission denied", "No misspellings"}));
     EXPECT_EQ(status.footLines("", 20), (Lines{L"Could not\u2026disk full", L"Backups c\u2026on denied", "No misspellings"}));
-    EXPECT_EQ(Status(app->font()).footLines("", 20), Lines{});
+    EXPECT_EQ(Status(app->faces().font()).footLines("", 20), Lines{});
     // Drawn, the band stands three lines high, each line with its letters.
     status.saveProblem = std::string(150, 'x');
     app->window().clear();

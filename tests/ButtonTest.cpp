@@ -5,9 +5,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        button.bind(app->window(), app->page().view);
+        button.bind(app->window(), app->page().view, app->faces());
         button.setup("Go", 100, 100, 200, 40);
-        toggle.bind(app->window(), app->page().view);
+        toggle.bind(app->window(), app->page().view, app->faces());
         toggle.layout(100, 200, 200, 40);
     }
     Button button;

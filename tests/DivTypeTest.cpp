@@ -67,17 +67,15 @@ TEST_F(ApplyKindTest, LayoutOfEachKind)
                             Expect{false, Name, 20, 909, 23}, Expect{false, Parenthetical, 26, 837, 23},
                             Expect{false, Speech, 32, 765, 47}, Expect{true, Scene, 62, 645, 69},
                             Expect{true, Directorial, 62, 645, 46}, Expect{true, Name, 38, 885, 23},
-                            Expect{true, Parenthetical, 30, 837, 23}, Expect{true, Speech, 36, 765, 46},
-                            Expect{true, Transition, 17, 1317, 46}, Expect{true, None, 82, 465, 23}}) {
-        showLinesAsPrinted(e.printed);
-        page().layOutAgain();
+                            Expect{true, Parenthetical, 30, 825, 23}, Expect{true, Speech, 36, 765, 46},
+                            Expect{true, Transition, 17, 1317, 46}, Expect{true, None, 62, 645, 46}}) {
+        page().setLayout(SheetLayout(e.printed));
         page().setKind(e.kind);
         EXPECT_EQ(shown().wrap.lineChars, e.lineChars) << kindName(e.kind) << e.printed;
         EXPECT_EQ(shown().origin().x, e.textLeft) << kindName(e.kind) << e.printed;
         EXPECT_EQ(page().paragraphBottom(0) - page().paragraphTop(0), e.emptyHeight) << kindName(e.kind) << e.printed;
-        EXPECT_EQ(layoutOf(e.kind).bold, e.kind == Scene) << kindName(e.kind) << e.printed; // headings in the bold face
+        EXPECT_EQ(page().layout().of(e.kind).bold, e.kind == Scene) << kindName(e.kind) << e.printed; // headings in the bold face
     }
-    showLinesAsPrinted(false);
 }
 
 TEST_F(ApplyKindTest, ANoneParagraphOfAnOldFileHasNoIndentAndShowsItsLettersAsTyped)

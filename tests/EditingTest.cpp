@@ -363,7 +363,7 @@ TEST_F(StyleKeys, ControlDPairsASpeechWithTheOneBeforeAndSplitsThePair)
     EXPECT_EQ(page().columnOf(4), Column::Right);
     EXPECT_EQ(page().paragraphTop(3), page().paragraphTop(1)) << "side by side";
     EXPECT_EQ(page().scriptHeight(), 120 + 47 + 23 + 2 * 23 + 24) << "below the taller half";
-    EXPECT_EQ(shown().wrap.lineChars, 28u); // a half's width
+    EXPECT_EQ(shown().wrap.lineChars, 30u); // a half as wide as it prints, 29 characters
     page().placeCaret({4, 35});
     type(" It goes on and on and on."); // a third line in the right half
     EXPECT_EQ(page().columnOf(4), Column::Right);

@@ -429,7 +429,7 @@ TEST_F(PageCountOnScreen, PagesMeetAgainOnlyAfterAllThatChanged)
     script.paragraphs.assign(127, {Directorial, "Line."}); // 27 to a page
     script.paragraphs[57].text = std::string(600, 'x');    // ten lines
     Document unused; // the pages follow the edits told them, over the script given
-    ScenesAndPages pages(app->window(), unused);
+    ScenesAndPages pages(app->window(), app->faces(), unused);
     pages.follow(script, 0, 0, 500);
     using Starts = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
     ASSERT_EQ(pages.pageStarts(), (Starts{{27, 0}, {54, 0}, {77, 0}, {104, 0}}));
@@ -456,7 +456,7 @@ TEST_F(PageCountOnScreen, TheChangedRangeOfManyEditsHoldsAllThatChanged)
     for (int i = 0; i < 300; ++i)
         script.paragraphs.push_back(some(1)[0]);
     Document unused; // the pages follow the edits told them, over the script given
-    ScenesAndPages pages(app->window(), unused);
+    ScenesAndPages pages(app->window(), app->faces(), unused);
     pages.follow(script, 0, 0, 500);
     std::vector<std::vector<ScriptEdit>> events;
     for (int round = 0; round < 500; ++round) {

@@ -67,7 +67,7 @@ TEST_F(RecoveryTest, ACopyFollowsTheWorkAtMostFiveSecondsBehind)
     EXPECT_EQ(copy()->paragraphs[0].text, "INT. HALLWXY");
     type("v"); // the export's dialog holds the thread: the copy is written before it opens
     std::string asked;
-    app->files().platform().askSaveTarget = [&](const std::string&) {
+    app->files().platform().askSaveTarget = [&](const std::string&, const WhileOpen&) {
         asked = copy()->paragraphs[0].text.toAnsiString();
         return SaveChoice();
     };

@@ -91,7 +91,9 @@ std::string brokenInvariant(const App& app)
             return "the caret or the selection's start lies beyond the script";
     double top = Page::firstTop;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        const double height = heightOf(paragraphs[i].kind, countLines(paragraphs[i].text, lineCharsOf(paragraphs[i].kind)));
+        const SheetLayout& sheet = page.layout();
+        const double height =
+            sheet.height(paragraphs[i].kind, countLines(paragraphs[i].text, sheet.lineChars(paragraphs[i].kind), sheet.hangOf(paragraphs[i])));
         if (page.paragraphTop(i) != top || page.paragraphBottom(i) != top + height)
             return "paragraph " + std::to_string(i) + " is not stacked where its lines put it";
         top += height;

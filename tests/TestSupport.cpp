@@ -192,11 +192,11 @@ std::string minimalPdf()
 Platform FakeDesktop::platform()
 {
     Platform fake;
-    fake.askSaveTarget = [this](const std::string& name) {
+    fake.askSaveTarget = [this](const std::string& name, const WhileOpen&) {
         askedNames.push_back(name);
         return choice;
     };
-    fake.askOverwrite = [this](const std::string& existing) {
+    fake.askOverwrite = [this](const std::string& existing, const WhileOpen&) {
         ++overwriteQuestions;
         asked.push_back(existing);
         return overwrite;

@@ -17,7 +17,7 @@ inline std::string wrapProblem(const ShownParagraph& p, const Paragraph& paragra
     if (shown.getSize() != text.getSize() + wrap.insertedBreaks.size())
         return "display and text differ in length";
     std::size_t d = 0, lineLength = 0, lines = 1;
-    const std::size_t widest = wrap.lineChars > 1 ? wrap.lineChars - 1 : 1;
+    const std::size_t widest = wrap.lineChars > 1 ? wrap.lineChars - 1 : 1; // the first line holds the hang more
     for (std::size_t i = 0; i < text.getSize(); ++i, ++d) {
         if (std::binary_search(wrap.insertedBreaks.begin(), wrap.insertedBreaks.end(), i)) {
             if (shown[d] != '\n')
@@ -30,7 +30,7 @@ inline std::string wrapProblem(const ShownParagraph& p, const Paragraph& paragra
             ++lines, lineLength = 0;
         } else if (shown[d] != shownLetter(paragraph.kind, text[i])) {
             return "display shows another character at " + std::to_string(i);
-        } else if (++lineLength > widest) {
+        } else if (++lineLength > widest + (lines == 1 ? wrap.hang : 0)) {
             return "a line shows more than lineChars - 1 characters";
         }
     }
@@ -39,7 +39,7 @@ inline std::string wrapProblem(const ShownParagraph& p, const Paragraph& paragra
         sum += length;
     if (sum != text.getSize() || wrap.lineLengths.size() != lines)
         return "line lengths do not match the lines";
-    if (countLines(text, wrap.lineChars) != lines)
+    if (countLines(text, wrap.lineChars, wrap.hang) != lines)
         return "the line count for the height differs from the lines shown";
     return {};
 }

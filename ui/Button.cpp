@@ -21,8 +21,8 @@ void placeWidget(Widget& widget, sf::Text& label, float x, float y, float width,
     widget.rect = {x, y, width, height};
     widget.shape.setPosition(x, y);
     widget.shape.setSize({width, height});
-    if (appFont)
-        label.setFont(*appFont);
+    if (widget.faces && widget.faces->regular())
+        label.setFont(*widget.faces->regular());
     centreLabel(label, widget.rect);
 }
 } // namespace

@@ -1,12 +1,15 @@
 #include "ui/ClosingCheck.hpp"
+#include "ui/Font.hpp"
 
 namespace {
 const sf::Color dialogOutline(10, 10, 15, 255);
 }
 
-ClosingCheck::ClosingCheck(const sf::RenderTarget& window, Purpose why) : Group(window), purpose(why)
+ClosingCheck::ClosingCheck(const sf::RenderTarget& window, const Faces& faces, Purpose why) : Group(window, faces), purpose(why)
 {
     applyDialogLook(340, dialogOutline);
+    for (Button* button : {&saveQuitButton, &quitButton, &cancelButton})
+        button->bind(window, view, faces);
     const bool quitting = purpose == Purpose::Quit, changed = purpose == Purpose::Changed;
     saveQuitButton.setup(quitting  ? "Save and quit"
                          : changed ? "Save anyway"
@@ -16,8 +19,6 @@ ClosingCheck::ClosingCheck(const sf::RenderTarget& window, Purpose why) : Group(
     quitButton.setup(quitting ? sf::String("Quit without saving") : changed ? sf::String(L"Save as\u2026") : sf::String("Discard changes"),
                      740, 500, 440, 40);
     cancelButton.setup("Cancel", 740, 560, 440, 40);
-    for (Button* button : {&saveQuitButton, &quitButton, &cancelButton})
-        button->bind(window, view);
 }
 
 // The question about a script open elsewhere has no middle button.

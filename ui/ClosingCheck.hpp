@@ -18,7 +18,7 @@ public:
     enum class Purpose { Quit, Open, Shared, Changed };
     enum class Answer { Save, Discard, Cancel };
 
-    ClosingCheck(const sf::RenderTarget& window, Purpose purpose);
+    ClosingCheck(const sf::RenderTarget& window, const Faces& faces, Purpose purpose);
     void handleEvent(const sf::Event& event) override;
     // Opens with a line over the buttons.
     void ask(const sf::String& question);

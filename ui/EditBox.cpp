@@ -37,8 +37,8 @@ void EditBox::setRect(float x, float y, float width, float height)
     shape.setPosition(x, y);
     shape.setSize({width, height});
     display.setPosition(std::floor(x + textInset), std::floor(y + textInset));
-    if (appFont)
-        display.setFont(*appFont);
+    if (faces && faces->regular())
+        display.setFont(*faces->regular());
     highlight.setPosition(x, y);
 }
 

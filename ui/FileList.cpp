@@ -1,4 +1,5 @@
 #include "ui/FileList.hpp"
+#include "ui/Font.hpp"
 
 #include "files/TextCodec.hpp"
 #include "files/UserFolder.hpp"
@@ -55,7 +56,7 @@ sf::String rowLabel(sf::String text)
 }
 } // namespace
 
-FileList::FileList(const sf::RenderTarget& window) : Group(window, {0, 0, 1920, 1000})
+FileList::FileList(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces, {0, 0, 1920, 1000})
 {
     applyDialogLook(200, dialogOutline);
     refresh();
@@ -90,14 +91,14 @@ void FileList::buildButtons()
             label += " (Fountain)";
         else if (opens.kind == OpenChoice::Kind::FinalDraft)
             label += " (Final Draft)";
+        entries[e].bind(*window, view, faces);
         entries[e].setup(rowLabel(nameForDisplay(label)), r.left, r.top, r.width, r.height);
-        entries[e].bind(*window, view);
     }
     const float buttonsTop = 450 + rowHeight * entries.size();
+    openButton.bind(*window, view, faces);
+    deleteButton.bind(*window, view, faces);
     openButton.setup("Open", 720, buttonsTop, 200, 40);
     deleteButton.setup("Delete", 1000, buttonsTop, 200, 40);
-    openButton.bind(*window, view);
-    deleteButton.bind(*window, view);
 }
 
 void FileList::setOpen(bool open)

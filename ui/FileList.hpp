@@ -30,7 +30,7 @@ struct OpenChoice {
 // the file's real name.
 class FileList : public Group {
 public:
-    explicit FileList(const sf::RenderTarget& window);
+    FileList(const sf::RenderTarget& window, const Faces& faces);
     void refresh();
     void buildButtons();
     void setOpen(bool open) override;

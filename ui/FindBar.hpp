@@ -21,7 +21,7 @@ public:
     static constexpr float top = 60;     // below the kind bar
     static constexpr float height = 100; // pixels
 
-    explicit FindBar(const sf::RenderTarget& window);
+    FindBar(const sf::RenderTarget& window, const Faces& faces);
     void handleEvent(const sf::Event& event) override;
     void unfocus() override;
 

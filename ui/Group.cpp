@@ -50,7 +50,7 @@ void Group::applyDialogLook(float height, const sf::Color& outline)
 
 // A message longer than a line puts its reason, after the last ": ", on a second line;
 // one without a reason goes on at its last space that fits.
-void Group::setDialogMessage(sf::Text& line, const sf::String& text, float top)
+void Group::setDialogMessage(sf::Text& line, const sf::String& text, float top) const
 {
     auto fitted = [](const sf::String& part) {
         if (part.getSize() <= messageChars)
@@ -72,8 +72,8 @@ void Group::setDialogMessage(sf::Text& line, const sf::String& text, float top)
         if (space > 0)
             shown = text.substring(0, space) + "\n" + fitted(text.substring(space + 1));
     }
-    if (appFont)
-        line.setFont(*appFont);
+    if (faces.regular())
+        line.setFont(*faces.regular());
     line.setCharacterSize(messageSize);
     line.setFillColor(messageColour);
     line.setString(shown);

@@ -7,13 +7,15 @@
 #include <SFML/Graphics/View.hpp>
 #include <SFML/Window/Event.hpp>
 
+class Faces;
+
 // A panel: a background with its own view, owning widgets. It is open while both
 // active (takes input) and visible (is drawn). It is told the window whose events it
-// takes, to map their pixels into its view; the window outlives it.
+// takes, to map their pixels into its view, and the typeface of its texts; both outlive it.
 class Group : public sf::Drawable {
 public:
-    explicit Group(const sf::RenderTarget& eventWindow, const sf::FloatRect& viewRect = {0, 0, 1920, 980})
-        : view(viewRect), window(&eventWindow)
+    Group(const sf::RenderTarget& eventWindow, const Faces& typeface, const sf::FloatRect& viewRect = {0, 0, 1920, 980})
+        : view(viewRect), window(&eventWindow), faces(typeface)
     {
     }
     virtual ~Group() = default;
@@ -48,7 +50,7 @@ protected:
     // A message in a dialog, centred on x 960 at the given top: one line, or two when a
     // longer one says why after a ": " (else it breaks at a space); a line longer than
     // the dialog is shortened in its middle.
-    static void setDialogMessage(sf::Text& line, const sf::String& text, float top);
+    void setDialogMessage(sf::Text& line, const sf::String& text, float top) const;
     // Sets the view and draws the background; false while the panel is hidden.
     bool drawBackground(sf::RenderTarget& target) const;
 
@@ -56,6 +58,7 @@ public:
     sf::RectangleShape background;
     sf::View view;
     const sf::RenderTarget* window; // not owned
+    const Faces& faces;
     bool active = true;
     bool visible = true;
 };

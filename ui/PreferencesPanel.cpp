@@ -30,10 +30,10 @@ std::size_t chosen(const Settings& settings, std::size_t row)
     }
 }
 
-void setText(sf::Text& text, const sf::String& letters, unsigned size, float x, float y)
+void setText(sf::Text& text, const Faces& faces, const sf::String& letters, unsigned size, float x, float y)
 {
-    if (appFont)
-        text.setFont(*appFont);
+    if (faces.regular())
+        text.setFont(*faces.regular());
     text.setCharacterSize(size);
     text.setFillColor(labelColour);
     text.setString(letters);
@@ -41,25 +41,25 @@ void setText(sf::Text& text, const sf::String& letters, unsigned size, float x, 
 }
 } // namespace
 
-PreferencesPanel::PreferencesPanel(const sf::RenderTarget& window) : Group(window)
+PreferencesPanel::PreferencesPanel(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces)
 {
     background.setPosition(panelLeft, panelTop);
     background.setSize({panelWidth, panelHeight});
     background.setFillColor(panelFill);
     background.setOutlineThickness(3);
     background.setOutlineColor(panelOutline);
-    setText(m_title, "Preferences", titleSize, buttonsLeft, panelTop + 20);
+    setText(m_title, faces, "Preferences", titleSize, buttonsLeft, panelTop + 20);
     m_marker.setSize({6, buttonHeight});
     m_marker.setFillColor(markerColour);
     for (std::size_t r = 0; r < rows; ++r) {
         const float top = rowTop + r * rowStep;
-        setText(m_labels[r], labels[r], labelSize, buttonsLeft, top);
+        setText(m_labels[r], faces, labels[r], labelSize, buttonsLeft, top);
         const std::size_t n = names[r].size();
         const float width = (buttonsWidth - buttonGap * (n - 1)) / n;
         choices[r].resize(n);
         for (std::size_t c = 0; c < n; ++c) {
+            choices[r][c].bind(window, view, faces);
             choices[r][c].layout(buttonsLeft + c * (width + buttonGap), top + buttonsBelowLabel, width, buttonHeight, &names[r][c]);
-            choices[r][c].bind(window, view);
         }
     }
     setOpen(false);

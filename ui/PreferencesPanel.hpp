@@ -15,7 +15,7 @@ class PreferencesPanel : public Group {
 public:
     static constexpr std::size_t rows = 3; // Enter and Tab, lines on screen, scene numbers
 
-    explicit PreferencesPanel(const sf::RenderTarget& window);
+    PreferencesPanel(const sf::RenderTarget& window, const Faces& faces);
     // Opens showing these settings.
     void openWith(const Settings& settings);
     void handleEvent(const sf::Event& event) override;

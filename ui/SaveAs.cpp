@@ -1,4 +1,5 @@
 #include "ui/SaveAs.hpp"
+#include "ui/Font.hpp"
 
 #include "files/TextCodec.hpp"
 
@@ -7,13 +8,13 @@ const sf::Color dialogOutline(10, 10, 15, 255);
 constexpr float messageTop = 452;
 } // namespace
 
-SaveAs::SaveAs(const sf::RenderTarget& window) : Group(window)
+SaveAs::SaveAs(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces)
 {
     applyDialogLook(200, dialogOutline);
-    nameBox.bind(window, view);
+    nameBox.bind(window, view, faces);
     nameBox.setRect(720, 320, 480, 50);
     nameBox.focused = true;
-    saveButton.bind(window, view);
+    saveButton.bind(window, view, faces);
     saveButton.setup("Save As", 800, 400, 320, 40);
 }
 

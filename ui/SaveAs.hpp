@@ -13,7 +13,7 @@
 // does.
 class SaveAs : public Group {
 public:
-    explicit SaveAs(const sf::RenderTarget& window);
+    SaveAs(const sf::RenderTarget& window, const Faces& faces);
     void setOpen(bool open) override;
     // Opens with a name in the box.
     void openWith(const sf::String& name);

@@ -14,7 +14,7 @@ const sf::Color headerColour(170, 170, 200, 255);
 constexpr float headerHeight = 26; // "Scenes" above the rows
 } // namespace
 
-SceneList::SceneList(const sf::RenderTarget& window) : Group(window)
+SceneList::SceneList(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces)
 {
     place(600, 980);
 }
@@ -135,10 +135,10 @@ bool SceneList::holds(const sf::Event& event) const
 void SceneList::draw(sf::RenderTarget& target, sf::RenderStates) const
 {
     // No fill of its own: the list stands on the window's dark ground, which costs no drawing.
-    if (!appFont || !visible || m_bottom - m_top < headerHeight)
+    if (!faces.regular() || !visible || m_bottom - m_top < headerHeight)
         return;
     target.setView(view);
-    sf::Text header("Scenes", *appFont, 14);
+    sf::Text header("Scenes", *faces.regular(), 14);
     header.setFillColor(headerColour);
     header.setPosition(left, m_top + 4);
     target.draw(header);
@@ -156,9 +156,9 @@ void SceneList::draw(sf::RenderTarget& target, sf::RenderStates) const
             rows += "\n";
         }
         for (sf::Text* text : {&m_rows, &m_currentRow}) {
-            text->setFont(*appFont);
+            text->setFont(*faces.regular());
             text->setCharacterSize(characterSize);
-            text->setLineSpacing(rowHeight / appFont->getLineSpacing(characterSize));
+            text->setLineSpacing(rowHeight / faces.regular()->getLineSpacing(characterSize));
         }
         m_rows.setString(rows);
         m_rows.setFillColor(rowColour);

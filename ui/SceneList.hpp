@@ -24,7 +24,7 @@ public:
     static constexpr unsigned characterSize = 16;
     static constexpr std::size_t rowChars = 42; // cells of 10 pixels in the width
 
-    explicit SceneList(const sf::RenderTarget& window);
+    SceneList(const sf::RenderTarget& window, const Faces& faces);
     void handleEvent(const sf::Event& event) override;
     // A press on a row or a turn of the wheel over the open list: the list's, not the sheet's.
     bool holds(const sf::Event& event) const;

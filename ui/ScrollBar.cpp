@@ -1,4 +1,5 @@
 #include "ui/ScrollBar.hpp"
+#include "ui/Font.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ const sf::Color thumbHeld(110, 110, 150, 255);
 constexpr float shortestThumb = 24;
 } // namespace
 
-ScrollBar::ScrollBar(const sf::RenderTarget& window) : Group(window)
+ScrollBar::ScrollBar(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces)
 {
     background.setFillColor(trackColour);
     thumb.setFillColor(thumbColour);

@@ -14,7 +14,7 @@ constexpr unsigned rowTextSize = 17;
 constexpr float padding = 4; // pixels above the first row and below the last
 } // namespace
 
-SuggestionMenu::SuggestionMenu(const sf::RenderTarget& window) : Group(window)
+SuggestionMenu::SuggestionMenu(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces)
 {
     background.setFillColor(menuFill);
     background.setOutlineColor(menuOutline);
@@ -90,13 +90,13 @@ void SuggestionMenu::handleEvent(const sf::Event& event)
 
 void SuggestionMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
 {
-    if (!drawBackground(target) || !appFont)
+    if (!drawBackground(target) || !faces.regular())
         return;
     sf::RectangleShape band({width, rowHeight});
     band.setFillColor(chosenFill);
     band.setPosition(rowBounds(m_chosen).left, rowBounds(m_chosen).top);
     target.draw(band);
-    sf::Text line("", *appFont, rowTextSize);
+    sf::Text line("", *faces.regular(), rowTextSize);
     line.setFillColor(rowText);
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
         line.setString(m_rows[row]);

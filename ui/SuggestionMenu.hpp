@@ -13,7 +13,7 @@ public:
     static constexpr float rowHeight = 26; // pixels
     static constexpr float width = 300;
 
-    explicit SuggestionMenu(const sf::RenderTarget& window);
+    SuggestionMenu(const sf::RenderTarget& window, const Faces& faces);
     // Opens with the rows, its top-left at a point of the sheet's view (moved up when it
     // would reach below the window), the first row chosen.
     void open(std::vector<sf::String> rows, sf::Vector2f at);

@@ -48,18 +48,18 @@ std::uint32_t inBox(const TitleField& field, const sf::String& text, std::uint32
 }
 } // namespace
 
-TitlePage::TitlePage(const sf::RenderTarget& window, Document& document) : Group(window), m_document(document)
+TitlePage::TitlePage(const sf::RenderTarget& window, const Faces& faces, Document& document) : Group(window, faces), m_document(document)
 {
     background.setPosition(0, 0);
     background.setSize({panelWidth, 980});
     background.setFillColor(panelColour);
     for (std::size_t i = 0; i < titleFieldCount; ++i) {
         const Place& place = places[i];
-        m_boxes[i].bind(window, view);
+        m_boxes[i].bind(window, view, faces);
         m_boxes[i].setRect(boxLeft, place.top, boxWidth, place.height);
         sf::Text label;
-        if (appFont)
-            label.setFont(*appFont);
+        if (faces.regular())
+            label.setFont(*faces.regular());
         label.setString(fieldOf(i).label);
         label.setCharacterSize(labelSize);
         label.setFillColor(labelColour);

@@ -17,7 +17,7 @@ public:
     static constexpr float panelWidth = 455;
     static constexpr float fieldsBottom = 580; // below the last box: room for what comes under it
 
-    TitlePage(const sf::RenderTarget& window, Document& document);
+    TitlePage(const sf::RenderTarget& window, const Faces& faces, Document& document);
     void unfocus() override;
     void handleEvent(const sf::Event& event) override;
     void edited(const Document& document, const Change& change) override;

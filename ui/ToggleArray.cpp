@@ -1,4 +1,5 @@
 #include "ui/ToggleArray.hpp"
+#include "ui/Font.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
@@ -10,7 +11,7 @@ constexpr unsigned spacing = 50; // pixels spread as gaps around the buttons
 constexpr float buttonTop = 10, buttonHeight = 40;
 } // namespace
 
-ToggleArray::ToggleArray(const sf::RenderTarget& window) : Group(window)
+ToggleArray::ToggleArray(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces)
 {
     background.setPosition(0, 0);
     background.setFillColor(barColour);
@@ -21,9 +22,9 @@ void ToggleArray::setup(float width, const std::vector<sf::String>& labels)
     buttons.resize(labels.size());
     background.setSize({width, barHeight});
     const float buttonWidth = std::floor((width - spacing) / static_cast<float>(labels.size())); // whole pixels, sharp labels
-    layout(buttonWidth, &labels);
     for (ToggleButton& button : buttons)
-        button.bind(*window, view);
+        button.bind(*window, view, faces);
+    layout(buttonWidth, &labels);
     if (valid(selected))
         buttons[selected].setOn(false);
     selected = 0;

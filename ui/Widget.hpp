@@ -7,6 +7,8 @@
 #include <SFML/Graphics/View.hpp>
 #include <SFML/Window/Event.hpp>
 
+class Faces;
+
 // Maps a pixel of the target that delivers the events into the coordinates of a view.
 sf::Vector2f mapToView(const sf::RenderTarget& target, int x, int y, const sf::View& view);
 
@@ -16,11 +18,13 @@ public:
     virtual ~Widget() = default;
     virtual void handleEvent(const sf::Event& event) = 0;
 
-    // The window whose events the widget takes, and its panel's view; neither is owned.
-    void bind(const sf::RenderTarget& eventWindow, const sf::View& panelView)
+    // The window whose events the widget takes, its panel's view and the typeface of its
+    // texts; none is owned. Bound before it is laid out, so that its texts have their size.
+    void bind(const sf::RenderTarget& eventWindow, const sf::View& panelView, const Faces& typeface)
     {
         window = &eventWindow;
         view = &panelView;
+        faces = &typeface;
     }
     // A pixel of the window in the panel's coordinates.
     sf::Vector2f toView(int x, int y) const { return mapToView(*window, x, y, *view); }
@@ -31,4 +35,5 @@ public:
     sf::FloatRect rect;
     const sf::View* view = nullptr;
     const sf::RenderTarget* window = nullptr;
+    const Faces* faces = nullptr;
 };
