@@ -28,13 +28,13 @@ constexpr float footRoom = 40;       // the line at the window's foot
 
 App::App(Platform platform)
     : m_window(sf::VideoMode(designWidth, designHeight, 32), "Quillmere", sf::Style::Default),
-      m_font("res/couriernew.ttf"), m_status(m_font.font()), m_page(m_window, m_font, m_document, m_modifiers),
-      m_titlePage(m_window, m_font, m_document), m_kindBar(m_window, m_font),
+      m_faces("res/couriernew.ttf"), m_status(m_faces.font()), m_page(m_window, m_faces, m_document, m_modifiers),
+      m_titlePage(m_window, m_faces, m_document), m_kindBar(m_window, m_faces),
       m_recovery(m_document, m_status, [this] { return m_files.untitled() ? std::string() : m_files.fileName(); }),
-      m_preferences(m_window, m_font, m_status),
-      m_files(m_window, m_font, m_document, m_recovery, m_status, platform, m_preferences.settings()),
-      m_find(m_window, m_font, m_document, m_page, m_titlePage), m_scenes(m_window, m_font, m_document),
-      m_proofreading(m_window, m_font, m_document, m_page, m_status)
+      m_preferences(m_window, m_faces, m_status),
+      m_files(m_window, m_faces, m_document, m_recovery, m_status, platform, m_preferences.settings()),
+      m_find(m_window, m_faces, m_document, m_page, m_titlePage), m_scenes(m_window, m_faces, m_document),
+      m_proofreading(m_window, m_faces, m_document, m_page, m_status)
 {
     sf::Image icon;
     if (icon.loadFromFile("res/icon.png"))

@@ -55,7 +55,7 @@ public:
 
     // What tests and benchmarks look at and drive.
     sf::RenderWindow& window() { return m_window; }
-    const Faces& faces() const { return m_font; }
+    const Faces& faces() const { return m_faces; }
     Document& document() { return m_document; }
     const Document& document() const { return m_document; }
     const Script& script() const { return m_document.script(); }
@@ -102,7 +102,7 @@ private:
     float topInset() const;
 
     sf::RenderWindow m_window;
-    Faces m_font; // before the panels, whose texts take it
+    Faces m_faces; // before the panels, whose texts take it
     Modifiers m_modifiers;
     Document m_document; // before the views and the features, which follow it
     Status m_status;

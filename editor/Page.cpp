@@ -205,8 +205,6 @@ void Page::dropFarLayouts(std::size_t first, std::size_t last) const
         }
 }
 
-// ---- editing ----
-
 // ---- commands ----
 
 void Page::run(Command command, bool shift)

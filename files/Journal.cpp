@@ -1,3 +1,8 @@
+// The journal of edits beside a recovery copy.
+//
+//   entries    an edit or a title page as bytes, framed with its size and check
+//   replay     the entries read back onto the copy, up to the first that fails
+//   thread     the writer's own thread: batches, durable writes, journals begun and ended
 #include "files/Journal.hpp"
 
 #include "document/DivType.hpp"
@@ -12,6 +17,8 @@
 #include <utility>
 
 namespace fs = std::filesystem;
+
+// ---- entries ----
 
 namespace {
 const std::string magic = "QMJ1";
@@ -154,6 +161,8 @@ std::string journalEntry(const TitleLines& title)
     return framed(payload);
 }
 
+// ---- replay ----
+
 Replay replayJournal(const std::string& journal, const std::string& copyBytes, Script& script)
 {
     Replay replay;
@@ -207,7 +216,7 @@ Replay replayJournal(const std::string& journal, const std::string& copyBytes, S
     return replay;
 }
 
-// ---- the writer's thread ----
+// ---- thread ----
 
 namespace {
 // Writes all the bytes, as one write where the system allows; false with errno set.
