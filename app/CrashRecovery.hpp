@@ -52,7 +52,6 @@ public:
     // a copy older than its saved script as a copy of an untitled script.
     void opened(const std::string& copy, bool older, Clock::time_point now);
 
-    const std::string& id() const { return m_id; }
     const JournalWriter& journal() const { return m_journal; }
     JournalWriter& journal() { return m_journal; }
 

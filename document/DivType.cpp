@@ -37,17 +37,11 @@ std::vector<sf::String> kindBarLabels()
 
 DivType kindOnEnter(std::int32_t kind, KeyChain chain)
 {
+    // After None, Scene, Directorial, Name, Parenthetical, Speech, Transition, Centered, PageBreak.
+    static const DivType next[kindCount] = {Scene, Directorial, Name, Speech, Speech, Name, Scene, Directorial, Scene};
     if (chain == KeyChain::FinalDraft && (kind == Directorial || kind == Speech))
         return Directorial;
-    switch (kind) {
-    case Scene: return Directorial;
-    case Directorial: return Name;
-    case Name: return Speech;
-    case Parenthetical: return Speech;
-    case Speech: return Name;
-    case Centered: return Directorial;
-    default: return Scene; // after a transition, a page break or none
-    }
+    return kind >= 0 && static_cast<std::size_t>(kind) < kindCount ? next[kind] : Scene;
 }
 
 DivType kindOnTab(std::int32_t kind, bool empty)

@@ -25,7 +25,7 @@ Caret clamped(const std::vector<Paragraph>& paragraphs, Caret at)
 }
 } // namespace
 
-Document::Document() : m_now([] { return Clock::now(); })
+Document::Document()
 {
     m_script.paragraphs.push_back({Scene, sf::String()});
     m_savedMark.mark(m_script);
@@ -63,7 +63,6 @@ void Document::apply(const ScriptEdit& edit, bool undo, Action action, sf::Uint3
     applyEdit(m_script, edit, undo);
     m_caret = clamped(m_script.paragraphs, m_caret); // listeners may read it between the edits of an undo
     m_anchor = clamped(m_script.paragraphs, m_anchor);
-    ++m_edits;
     if (edit.changesParagraphs())
         ++m_paragraphEdits;
     const Change change{edit, undo, action, typed};
@@ -86,7 +85,14 @@ void Document::commit(Action action, std::vector<ScriptEdit> edits, sf::Uint32 t
     for (const ScriptEdit& edit : edits)
         apply(edit, false, action, typed);
     noteSaved(edits, false);
-    m_history.record(action, std::move(edits), typed, m_now());
+    m_history.record(action, std::move(edits), typed, Clock::now());
+}
+
+void Document::commitOne(Action action, ScriptEdit edit, sf::Uint32 typed)
+{
+    std::vector<ScriptEdit> edits; // moved in: a list to initialise it from would be copied
+    edits.push_back(std::move(edit));
+    commit(action, std::move(edits), typed);
 }
 
 // ---- caret ----
@@ -131,8 +137,7 @@ void Document::changeCurrent(Paragraph changed, std::uint32_t index, Action acti
     const Caret before = m_caret;
     m_caret.index = index;
     m_anchor = m_caret;
-    std::vector<ScriptEdit> edits{{before.paragraph, {currentParagraph()}, {std::move(changed)}, before, m_caret, {}}};
-    commit(action, std::move(edits), typed);
+    commitOne(action, {before.paragraph, {currentParagraph()}, {std::move(changed)}, before, m_caret, {}}, typed);
 }
 
 Paragraph Document::withoutSelection(std::uint32_t& index) const
@@ -177,7 +182,7 @@ void Document::deleteBackward()
         const Caret before = m_caret;
         const std::uint32_t above = m_caret.paragraph - 1;
         m_caret = m_anchor = {above, static_cast<std::uint32_t>(paragraph(above).text.getSize())};
-        commit(Action::RemoveParagraph, {{before.paragraph, {paragraph(before.paragraph)}, {}, before, m_caret, {}}});
+        commitOne(Action::RemoveParagraph, {before.paragraph, {paragraph(before.paragraph)}, {}, before, m_caret, {}});
         return;
     }
     std::uint32_t index = 0;
@@ -203,7 +208,7 @@ void Document::deleteForward()
         const Caret before = m_caret;
         const std::uint32_t above = before.paragraph > 0 ? before.paragraph - 1 : 0;
         m_caret = m_anchor = {above, before.paragraph > 0 ? static_cast<std::uint32_t>(paragraph(above).text.getSize()) : 0};
-        commit(Action::Deleting, {{before.paragraph, {here}, {}, before, m_caret, {}}});
+        commitOne(Action::Deleting, {before.paragraph, {here}, {}, before, m_caret, {}});
         return;
     }
     std::uint32_t index = 0;
@@ -232,7 +237,7 @@ void Document::insertParagraph(DivType kind)
 {
     const Caret before = m_caret;
     m_caret = m_anchor = {before.paragraph + 1, 0};
-    commit(Action::NewParagraph, {{m_caret.paragraph, {}, {{kind, sf::String()}}, before, m_caret, {}}});
+    commitOne(Action::NewParagraph, {m_caret.paragraph, {}, {{kind, sf::String()}}, before, m_caret, {}});
 }
 
 void Document::setKind(DivType kind, bool around)
@@ -259,7 +264,7 @@ void Document::setKind(DivType kind, bool around)
     const Caret before = m_caret;
     if (now.text != was.text)
         m_anchor = m_caret = {m_caret.paragraph, index};
-    commit(Action::KindChange, {{before.paragraph, {was}, {std::move(now)}, before, m_caret, {}}});
+    commitOne(Action::KindChange, {before.paragraph, {was}, {std::move(now)}, before, m_caret, {}});
 }
 
 void Document::replaceSelection(const std::vector<Paragraph>& pieces, Action action, sf::Uint32 typed)
@@ -267,9 +272,7 @@ void Document::replaceSelection(const std::vector<Paragraph>& pieces, Action act
     const auto [from, to] = selection();
     ScriptEdit change = replacement(m_script.paragraphs, from, to, pieces, m_caret);
     m_caret = m_anchor = change.caretAfter;
-    std::vector<ScriptEdit> edits;
-    edits.push_back(std::move(change));
-    commit(action, std::move(edits), typed);
+    commitOne(action, std::move(change), typed);
 }
 
 void Document::setField(Field field, const sf::String& text)
@@ -277,7 +280,7 @@ void Document::setField(Field field, const sf::String& text)
     const sf::String& now = m_script.field(field);
     if (now == text)
         return;
-    commit(Action::TitlePage, {{0, {}, {}, m_caret, m_caret, {{field, now, text}}}});
+    commitOne(Action::TitlePage, {0, {}, {}, m_caret, m_caret, {{field, now, text}}});
 }
 
 std::uint8_t Document::typingStyle() const
@@ -314,7 +317,7 @@ void Document::toggleStyle(std::uint8_t bits)
         change.after.push_back(std::move(styled));
     }
     if (change.before != change.after)
-        commit(Action::Other, {std::move(change)});
+        commitOne(Action::Other, std::move(change));
 }
 
 void Document::toggleDual()
@@ -338,7 +341,7 @@ void Document::toggleDual()
             return;
     }
     changed.dual = !changed.dual;
-    commit(Action::Other, {{static_cast<std::uint32_t>(cue), {paragraph(cue)}, {std::move(changed)}, m_caret, m_caret, {}}});
+    commitOne(Action::Other, {static_cast<std::uint32_t>(cue), {paragraph(cue)}, {std::move(changed)}, m_caret, m_caret, {}});
 }
 
 const Step* Document::undo()

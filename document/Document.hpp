@@ -17,7 +17,6 @@
 #include "document/ScriptEdit.hpp"
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,17 +52,14 @@ public:
     Document& operator=(const Document&) = delete;
 
     void subscribe(DocumentListener& listener) { m_listeners.push_back(&listener); }
-    // Where the time of each change comes from (for the history's runs of typing).
-    void setClock(std::function<Clock::time_point()> now) { m_now = std::move(now); }
 
     const Script& script() const { return m_script; }
     std::size_t size() const { return m_script.paragraphs.size(); }
     const Paragraph& paragraph(std::size_t i) const { return m_script.paragraphs[i]; }
     const Paragraph& currentParagraph() const { return paragraph(m_caret.paragraph); }
     std::uint32_t current() const { return m_caret.paragraph; }
-    // Counts every applied edit, and every one that changed a paragraph: what changed
-    // during an event is told by comparing them.
-    std::uint64_t edits() const { return m_edits; }
+    // Counts the applied edits that changed a paragraph: whether an event changed any is
+    // told by comparing them.
     std::uint64_t paragraphEdits() const { return m_paragraphEdits; }
 
     // Puts a script in place of the one edited, as a fresh start: no history, the caret at
@@ -131,6 +127,7 @@ private:
     // The current paragraph with the selection in it taken out; `index` gets where it began.
     Paragraph withoutSelection(std::uint32_t& index) const;
     void changeCurrent(Paragraph changed, std::uint32_t index, Action action, sf::Uint32 typed = 0);
+    void commitOne(Action action, ScriptEdit edit, sf::Uint32 typed = 0);
     // Applies one edit and tells the listeners.
     void apply(const ScriptEdit& edit, bool undo, Action action, sf::Uint32 typed);
     void takeBack(const Step& step, bool undo);
@@ -144,7 +141,6 @@ private:
     History m_history;
     SavedMark m_savedMark;
     bool m_saved = true;
-    std::uint64_t m_edits = 0, m_paragraphEdits = 0;
-    std::function<Clock::time_point()> m_now;
+    std::uint64_t m_paragraphEdits = 0;
     std::vector<DocumentListener*> m_listeners;
 };

@@ -68,33 +68,19 @@ bool moves(Command command)
     return command <= Command::PageDown || command == Command::ScriptStart || command == Command::ScriptEnd;
 }
 
-const char* nameOf(sf::Keyboard::Key key)
+std::string nameOf(sf::Keyboard::Key key)
 {
-    switch (key) {
-    case K::Left: return "Left";
-    case K::Right: return "Right";
-    case K::Up: return "Up";
-    case K::Down: return "Down";
-    case K::Home: return "Home";
-    case K::End: return "End";
-    case K::PageUp: return "Page Up";
-    case K::PageDown: return "Page Down";
-    case K::Enter: return "Enter";
-    case K::BackSpace: return "Backspace";
-    case K::Delete: return "Delete";
-    case K::Tab: return "Tab";
-    case K::Comma: return "comma";
-    case K::Period: return ".";
-    case K::F3: return "F3";
-    case K::F7: return "F7";
-    case K::Escape: return "Escape";
-    default:
-        if (key >= K::A && key <= K::Z)
-            return &"A\0B\0C\0D\0E\0F\0G\0H\0I\0J\0K\0L\0M\0N\0O\0P\0Q\0R\0S\0T\0U\0V\0W\0X\0Y\0Z"[2 * (key - K::A)];
-        if (key >= K::Num0 && key <= K::Num9)
-            return &"0\0" "1\0" "2\0" "3\0" "4\0" "5\0" "6\0" "7\0" "8\0" "9"[2 * (key - K::Num0)];
-        return "?";
-    }
+    static const std::pair<sf::Keyboard::Key, const char*> names[] = {
+        {K::Left, "Left"}, {K::Right, "Right"}, {K::Up, "Up"}, {K::Down, "Down"}, {K::Home, "Home"}, {K::End, "End"},
+        {K::PageUp, "Page Up"}, {K::PageDown, "Page Down"}, {K::Enter, "Enter"}, {K::BackSpace, "Backspace"},
+        {K::Delete, "Delete"}, {K::Tab, "Tab"}, {K::Comma, "comma"}, {K::Period, "."}, {K::F3, "F3"}, {K::F7, "F7"},
+        {K::Escape, "Escape"}};
+    for (const auto& [named, name] : names)
+        if (named == key)
+            return name;
+    if (key >= K::A && key <= K::Z)
+        return std::string(1, static_cast<char>('A' + (key - K::A)));
+    return std::string(1, static_cast<char>('0' + (key - K::Num0)));
 }
 } // namespace
 

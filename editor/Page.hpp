@@ -101,7 +101,6 @@ public:
     void blur() { m_focused = false; }
     // The completion offered after the caret, drawn in grey; empty for none.
     sf::String ghost() const { return m_completion.shown(); }
-    bool dragging() const { return m_dragging; }
 
     // Where things stand, in script pixels.
     double viewTop() const { return m_viewTop; }

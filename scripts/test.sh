@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test under a virtual X
-# display, then once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then builds the fuzz targets and runs each for a few seconds.
+# display, then once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the journal's test under ThreadSanitizer; then builds the fuzz targets and runs each
+# for a few seconds.
 set -e
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
@@ -26,6 +27,11 @@ run() {
 run ctest --test-dir build --output-on-failure -LE e2e -j"$jobs"
 run ctest --test-dir build --output-on-failure -L e2e
 run ctest --test-dir build-sanitize --output-on-failure -LE e2e -j"$jobs"
+
+# The journal's writer thread under ThreadSanitizer: its test needs no window.
+cmake -S . -B build-thread -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_THREADS=ON -DQUILLMERE_BENCH=OFF >/dev/null
+cmake --build build-thread -j"$jobs" --target JournalTest
+TSAN_OPTIONS="halt_on_error=1" build-thread/tests/JournalTest
 
 # The fuzz targets build and run briefly over the test files; long runs are by hand
 # (README, developer section).

@@ -1,4 +1,4 @@
-#include "TestSupport.hpp"
+#include "Fixtures.hpp"
 #include "files/Journal.hpp"
 
 #include <gtest/gtest.h>

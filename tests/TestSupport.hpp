@@ -3,6 +3,7 @@
 // user/ folder with the template, and drives a real App on the virtual display.
 
 #include "AsShown.hpp"
+#include "Fixtures.hpp"
 #include "app/App.hpp"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,6 @@
 #include <thread>
 #include <vector>
 
-// Makes a fresh working folder with res/ and user/empty.html and enters it.
-std::filesystem::path enterScratchFolder();
-std::string readBytes(const std::filesystem::path& path);
-void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 // Makes a folder refuse writes, for root too (an immutable folder); false where neither
 // its mode nor its attributes can do that. makeWritable undoes it.
 bool makeReadOnly(const std::filesystem::path& folder);
@@ -37,18 +34,6 @@ bool eventually(Condition condition, std::chrono::milliseconds limit = std::chro
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return condition();
-}
-
-// Paragraphs in test failures: their kind and text.
-inline void PrintTo(const Paragraph& paragraph, std::ostream* out)
-{
-    const std::basic_string<sf::Uint8> text = paragraph.text.toUtf8();
-    *out << kindName(paragraph.kind) << (paragraph.dual ? " Dual" : "") << " \"" << std::string(text.begin(), text.end()) << "\"";
-    if (paragraph.styled()) {
-        *out << " styles ";
-        for (const std::uint8_t style : paragraph.styles)
-            *out << static_cast<int>(style);
-    }
 }
 
 inline bool operator==(const WordSpan& a, const WordSpan& b)

@@ -17,6 +17,27 @@ constexpr float cell = 12;       // pixels per character
 constexpr float textInset = 10;  // pixels from the box's corner to the text
 } // namespace
 
+void EditBox::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::TextEntered)
+        onTextEntered(event.text.unicode);
+    else if (event.type == sf::Event::KeyPressed)
+        onKeyPressed(event.key);
+    else if (event.type == sf::Event::MouseButtonPressed)
+        onMousePressed(event.mouseButton);
+    else if (event.type == sf::Event::MouseMoved)
+        onMouseMoved(event.mouseMove);
+    else if (event.type == sf::Event::MouseButtonReleased)
+        onMouseReleased(event.mouseButton);
+}
+
+void EditBox::eraseSelectedText()
+{
+    const std::uint32_t from = selectionBegin();
+    text.erase(from, selectionEnd() - from);
+    cursor = selStart = selEnd = from;
+}
+
 EditBox::EditBox()
 {
     shape.setFillColor(boxFill);
@@ -120,7 +141,7 @@ void EditBox::unfocus()
 
 void EditBox::onTextEntered(sf::Uint32 code)
 {
-    if (!focused || dragging || (code != 8 && !isText(code)))
+    if (!focused || dragging || (code != 8 && (code < 32 || code == 127)))
         return;
     if (hasSelection()) {
         eraseSelectedText();
