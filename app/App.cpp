@@ -313,7 +313,7 @@ float App::topInset() const
 void App::render()
 {
     followScenes(); // before the sheet, which draws the page ends
-    m_proofreading.setScript(m_files.untitled() ? std::string() : m_files.fileName());
+    m_proofreading.checker.setScript(m_files.untitled() ? std::string() : m_files.fileName());
     m_window.clear(windowColour);
     m_window.draw(m_page);
     m_window.draw(m_titlePage);

@@ -21,8 +21,6 @@ public:
 
     // Opens the dictionary and the writer's words (see SpellCheck::start).
     void start(const std::string& folder, const std::string& language, std::filesystem::path wordsFile);
-    // The script now edited, for what "Ignore" keeps.
-    void setScript(const std::string& name) { checker.setScript(name); }
 
     void edited(const Document& document, const Change& change) override;
     void replaced(const Document& document) override;

@@ -47,11 +47,6 @@ public:
     // Control + S: saves, asking for a name the first time.
     void saveOrAsk();
     bool open(const OpenChoice& choice);
-    // A script of the user folder by its name; "" opens the template.
-    bool openScript(const std::string& name)
-    {
-        return open(name.empty() ? OpenChoice{} : OpenChoice{OpenChoice::Kind::Script, name});
-    }
     // Opens at once when the script is saved, otherwise after the question "Save",
     // "Discard changes", "Cancel" has been answered.
     Opening requestOpen(const OpenChoice& choice);

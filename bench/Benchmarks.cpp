@@ -452,7 +452,7 @@ void exportBigFish(benchmark::State& state)
     App& app = theApp();
     const Script script = *parseFountain(bigFish());
     writeScript(script, scriptBase("bigfish"), false, {});
-    app.files().openScript("bigfish");
+    app.files().open({OpenChoice::Kind::Script, "bigfish"});
     app.files().platform().askSaveTarget = [](const std::string&, const WhileOpen&) { return SaveChoice{"bigfish-export.pdf", ExportFilter::pdfLetter}; };
     app.files().platform().askOverwrite = [](const std::string&, const WhileOpen&) { return true; };
     const Converter converter(startProgramWithoutShell);
@@ -490,7 +490,7 @@ void framesWhileExporting(benchmark::State& state)
         return;
     const Script script = *parseFountain(bigFish());
     writeScript(script, scriptBase("bigfish"), false, {});
-    app.files().openScript("bigfish");
+    app.files().open({OpenChoice::Kind::Script, "bigfish"});
     app.files().platform().askSaveTarget = [](const std::string&, const WhileOpen&) { return SaveChoice{"bigfish-frames.pdf", ExportFilter::pdfLetter}; };
     app.files().platform().askOverwrite = [](const std::string&, const WhileOpen&) { return true; };
     for (auto _ : state) {

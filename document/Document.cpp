@@ -172,53 +172,29 @@ void Document::type(sf::Uint32 code)
     changeCurrent(std::move(changed), index, Action::Typing, code);
 }
 
-void Document::deleteBackward()
+// The selection, the character before (Backspace) or after (Delete) the caret, or an
+// empty paragraph: Backspace's not the first, the caret going to the end of the one above.
+void Document::erase(bool backward)
 {
-    if (hasSelection() && m_anchor.paragraph != m_caret.paragraph) {
-        replaceSelection({}, Action::Deleting, 8);
-        return;
-    }
-    if (!hasSelection() && currentParagraph().text.isEmpty() && m_caret.paragraph > 0) {
-        const Caret before = m_caret;
-        const std::uint32_t above = m_caret.paragraph - 1;
-        m_caret = m_anchor = {above, static_cast<std::uint32_t>(paragraph(above).text.getSize())};
-        commitOne(Action::RemoveParagraph, {before.paragraph, {paragraph(before.paragraph)}, {}, before, m_caret, {}});
-        return;
-    }
-    std::uint32_t index = 0;
-    Paragraph changed = withoutSelection(index);
-    if (!hasSelection()) {
-        if (index == 0)
-            return;
-        --index;
-        eraseText(changed, index, index + 1);
-    }
-    changeCurrent(std::move(changed), index, Action::Deleting, 8);
-}
-
-void Document::deleteForward()
-{
-    if (hasSelection() && m_anchor.paragraph != m_caret.paragraph) {
-        replaceSelection({}, Action::Deleting);
-        return;
-    }
-    const Paragraph& here = currentParagraph();
-    if (!hasSelection() && here.text.isEmpty() && size() > 1) {
-        // The caret goes to the end of the paragraph above, or stays at the script's start.
-        const Caret before = m_caret;
+    const sf::Uint32 typed = backward ? 8 : 0;
+    if (hasSelection() && m_anchor.paragraph != m_caret.paragraph)
+        return replaceSelection({}, Action::Deleting, typed);
+    const Caret before = m_caret;
+    if (!hasSelection() && currentParagraph().text.isEmpty() && size() > 1 && (before.paragraph > 0 || !backward)) {
         const std::uint32_t above = before.paragraph > 0 ? before.paragraph - 1 : 0;
         m_caret = m_anchor = {above, before.paragraph > 0 ? static_cast<std::uint32_t>(paragraph(above).text.getSize()) : 0};
-        commitOne(Action::Deleting, {before.paragraph, {here}, {}, before, m_caret, {}});
-        return;
+        return commitOne(backward ? Action::RemoveParagraph : Action::Deleting,
+                         {before.paragraph, {paragraph(before.paragraph)}, {}, before, m_caret, {}});
     }
     std::uint32_t index = 0;
     Paragraph changed = withoutSelection(index);
     if (!hasSelection()) {
-        if (index == changed.text.getSize())
+        if (index == (backward ? 0 : changed.text.getSize()))
             return;
+        index -= backward ? 1 : 0;
         eraseText(changed, index, index + 1);
     }
-    changeCurrent(std::move(changed), index, Action::Deleting);
+    changeCurrent(std::move(changed), index, Action::Deleting, typed);
 }
 
 void Document::newParagraph(KeyChain chain)
@@ -226,11 +202,6 @@ void Document::newParagraph(KeyChain chain)
     const std::uint32_t at = m_caret.paragraph;
     const DivType kind = paragraph(at).kind;
     insertParagraph(kind == PageBreak && at > 0 ? paragraph(at - 1).kind : kindOnEnter(kind, chain));
-}
-
-void Document::pageBreak()
-{
-    insertParagraph(PageBreak);
 }
 
 void Document::insertParagraph(DivType kind)

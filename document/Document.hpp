@@ -90,15 +90,13 @@ public:
     void type(sf::Uint32 code);
     // Backspace: the selection, the character before the caret, or an empty paragraph
     // that is not the first (the caret going to the end of the one above).
-    void deleteBackward();
+    void deleteBackward() { erase(true); }
     // Delete: the selection, the character after the caret, or an empty paragraph.
-    void deleteForward();
+    void deleteForward() { erase(false); }
     // Enter: a new paragraph after the current one, of the kind the chain gives (after a
     // page break, the kind before it).
     void newParagraph(KeyChain chain);
-    // A page break after the current paragraph.
-    void pageBreak();
-    // An empty paragraph of the kind after the current one, the caret in it.
+    // An empty paragraph of the kind (a page break too) after the current one, the caret in it.
     void insertParagraph(DivType kind);
     // The current paragraph takes the kind; an empty one becoming a parenthetical gets
     // "()" with the caret between (with `around`, a text gets them around it), and a bare
@@ -124,6 +122,7 @@ public:
     const Step* redo();
 
 private:
+    void erase(bool backward);
     // The current paragraph with the selection in it taken out; `index` gets where it began.
     Paragraph withoutSelection(std::uint32_t& index) const;
     void changeCurrent(Paragraph changed, std::uint32_t index, Action action, sf::Uint32 typed = 0);

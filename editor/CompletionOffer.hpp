@@ -37,7 +37,6 @@ public:
     sf::String take();
     // The ending shown, empty when none is offered.
     sf::String shown() const;
-    bool offering() const { return !m_offers.empty(); }
 
 private:
     void count(const ScriptEdit& edit, bool undo);

@@ -221,7 +221,7 @@ void Page::runEditing(Command command)
     case Command::NewParagraph: m_document.newParagraph(m_chain); break;
     case Command::ControlEnter: // Final Draft's page break
         if (m_chain == KeyChain::FinalDraft)
-            m_document.pageBreak();
+            m_document.insertParagraph(PageBreak);
         else
             m_document.newParagraph(m_chain);
         break;
@@ -254,7 +254,7 @@ void Page::runEditing(Command command)
         setKind(static_cast<DivType>(Scene + (static_cast<int>(command) - static_cast<int>(Command::KindScene))),
                 command == Command::KindParenthetical);
         break;
-    case Command::PageBreak: m_document.pageBreak(); break;
+    case Command::PageBreak: m_document.insertParagraph(PageBreak); break;
     case Command::Undo:
     case Command::Redo:
         if (const Step* step = command == Command::Undo ? m_document.undo() : m_document.redo(); step && step->changesParagraphs())

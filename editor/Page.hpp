@@ -76,7 +76,6 @@ public:
     std::function<void(const std::string&)> onNotice;
 
     // What the page shows of the document.
-    const Document& document() const { return m_document; }
     std::size_t size() const { return m_document.size(); }
     const Paragraph& paragraph(std::size_t i) const { return m_document.paragraph(i); }
     const Paragraph& currentParagraph() const { return m_document.currentParagraph(); }

@@ -71,7 +71,7 @@ TEST_F(AppFilesTest, ASaveOverAnotherWindowsSaveAsksFirst)
 TEST_F(AppFilesTest, OpeningTheTemplateStaysUntitled)
 {
     type("abc");
-    ASSERT_TRUE(app->files().openScript(""));
+    ASSERT_TRUE(openScript(""));
     EXPECT_TRUE(app->files().untitled());
     EXPECT_EQ(app->files().fileName(), "empty");
     EXPECT_TRUE(app->document().saved());
@@ -88,10 +88,10 @@ TEST_F(AppFilesTest, OpeningANamedScriptRestoresEverything)
     key(sf::Keyboard::Enter);
     type("Quiet.");
     ASSERT_TRUE(app->files().saveAs("act1"));
-    ASSERT_TRUE(app->files().openScript(""));
+    ASSERT_TRUE(openScript(""));
     for (int i = 0; i < 5; ++i)
         send(ev::wheel(-1));
-    ASSERT_TRUE(app->files().openScript("act1"));
+    ASSERT_TRUE(openScript("act1"));
     EXPECT_FALSE(app->files().untitled());
     EXPECT_EQ(app->files().fileName(), "act1");
     EXPECT_EQ(app->document().script().title, "Dawn");
@@ -130,7 +130,7 @@ TEST_F(AppFilesTest, AMissingUserFolderAndTemplateAreMadeAgain)
 // the last, empty name: the file holds what the sheet shows, not one paragraph more.
 TEST_F(AppFilesTest, ASittingIsSavedAsTheSheetShowsIt)
 {
-    ASSERT_TRUE(app->files().openScript(""));
+    ASSERT_TRUE(openScript(""));
     for (const char* line : {"int. kitchen - night", "Bob waits.", "bob", "Hi.", "b", "en", "Yes."}) {
         type(line);
         if (*line == 'b' && line[1] == 0)

@@ -339,7 +339,7 @@ TEST_F(AppRules, EveryContentChangeMarksUnsavedWhateverKeysMadeIt)
         {"a kind from the bar", [&] { click(800, 30); }},
     };
     for (const auto& [what, change] : changes) {
-        ASSERT_TRUE(app->files().openScript(""));
+        ASSERT_TRUE(openScript(""));
         change();
         EXPECT_FALSE(app->document().saved()) << what;
     }
@@ -373,7 +373,7 @@ TEST_F(AppRules, OpeningShowsTheScriptsTopAtOneUnitPerPixelWithOneFocus)
     send(ev::resized(1920, 1061));
     control(sf::Keyboard::F);
     click(100, 120); // into the title box
-    ASSERT_TRUE(app->files().openScript(""));
+    ASSERT_TRUE(openScript(""));
     EXPECT_EQ(page().view.getSize(), sf::Vector2f(1920, 1061));
     EXPECT_EQ(page().view.getCenter().y - 1061 / 2.f, 0);
     EXPECT_FALSE(app->titlePage().box(Field::Title).focused);

@@ -68,7 +68,7 @@ protected:
         load({{Scene, "INT. HALL - DAY"}, {Name, "MARY"}, {Speech, "Hi."}, {Name, "MARTIN"}, {Speech, "Yes."},
               {Name, "MARY"}, {Speech, "Go."}, {Name, "MAUD"}, {Speech, "No."}});
         ASSERT_TRUE(app->files().saveAs("hall"));
-        ASSERT_TRUE(app->files().openScript("hall"));
+        ASSERT_TRUE(openScript("hall"));
         control(sf::Keyboard::End);
         key(sf::Keyboard::Enter); // a Name
     }

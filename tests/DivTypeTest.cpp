@@ -45,7 +45,7 @@ TEST_F(ApplyKindTest, CapitalsAreNeverDestroyed)
     EXPECT_NE(readBytes("user/rain.html").find("<div class=\"Name\">RAIN STREAKS THE WINDOWS. MARY (40S) ENTERS</div>"),
               std::string::npos);
     // A paragraph loaded in an upper-case kind keeps its capitals in a mixed one.
-    ASSERT_TRUE(app->files().openScript("rain"));
+    ASSERT_TRUE(openScript("rain"));
     page().setKind(Speech);
     EXPECT_EQ(currentParagraph().text, "RAIN STREAKS THE WINDOWS. MARY (40S) ENTERS");
 }

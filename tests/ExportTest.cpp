@@ -106,7 +106,7 @@ TEST_F(ExportTest, CancelOrAnUntitledScriptExportsNothing)
     desktop.choice = {};
     EXPECT_FALSE(app->files().exportScript());
     EXPECT_TRUE(desktop.runs.empty());
-    ASSERT_TRUE(app->files().openScript("")); // untitled
+    ASSERT_TRUE(openScript("")); // untitled
     desktop.choice = {(folder / "out" / "x").string(), ExportFilter::pdfLetter};
     control(sf::Keyboard::E);
     EXPECT_TRUE(desktop.askedNames.size() == 1u);
@@ -167,7 +167,7 @@ TEST_F(ExportTest, APdfIsReplacedOnlyWhenAgreedAndNeverByWhatIsNoPdf)
 
 TEST_F(ExportTest, ControlEOnAnUntitledScriptAsksForANameThenExports)
 {
-    ASSERT_TRUE(app->files().openScript(""));
+    ASSERT_TRUE(openScript(""));
     type("int. new");
     desktop.choice = {(folder / "out" / "new.pdf").string(), ExportFilter::pdfLetter};
     control(sf::Keyboard::E);
@@ -202,7 +202,7 @@ protected:
         real.startProgram = startProgramWithoutShell;
         app = std::make_unique<App>(real);
         app->files().fileList.setOpen(false);
-        ASSERT_TRUE(app->files().openScript("act1"));
+        ASSERT_TRUE(openScript("act1"));
         desktop.choice = {(folder / "out" / "act1.pdf").string(), ExportFilter::pdfLetter};
     }
     void TearDown() override

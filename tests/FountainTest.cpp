@@ -354,7 +354,7 @@ TEST_F(FountainInTheEditor, AnUnclosedBoneyardIsSaidAtTheWindowsFoot)
     ASSERT_TRUE(app->files().open({OpenChoice::Kind::Fountain, "cut"}));
     EXPECT_EQ(page().size(), 2u);
     EXPECT_EQ(app->footLine(), "An unclosed /* hides 4 lines from line 4");
-    ASSERT_TRUE(app->files().openScript(""));
+    ASSERT_TRUE(openScript(""));
     EXPECT_EQ(app->footLine(), "");
 }
 

@@ -193,7 +193,7 @@ TEST_F(UndoTest, TypingAfterUndoDropsTheRedoBranchAndOpeningClearsTheHistory)
     redo();
     EXPECT_EQ(page().size(), 1u);
     EXPECT_EQ(currentParagraph().text, "int. halls");
-    ASSERT_TRUE(app->files().openScript(""));
+    ASSERT_TRUE(openScript(""));
     undo();
     EXPECT_TRUE(currentParagraph().text.isEmpty());
     EXPECT_EQ(app->document().history().size(), 0u);

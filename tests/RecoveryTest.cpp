@@ -138,7 +138,7 @@ TEST_F(RecoveryTest, AJournalCutShortGivesBackItsWholeEntriesAndSaysSo)
 TEST_F(RecoveryTest, AParagraphOfNoKindTypedIntoComesBackWhole)
 {
     ASSERT_TRUE(writeScript(Script("Old", "", {{Scene, "HALL"}, {None, "Plain"}}), scriptBase("old"), false, {}));
-    ASSERT_TRUE(app->files().openScript("old"));
+    ASSERT_TRUE(openScript("old"));
     page().placeCaret({1, 5});
     type(" words");
     app->tick(App::Clock::now() + 1h); // the copy
@@ -259,7 +259,7 @@ TEST_F(RecoveryTest, ALongNameGetsItsCopyAndTheSaveAsPanelSaysWhereNamesEnd)
     for (int i = 0; i < 125; ++i)
         name += "é"; // 250 bytes
     writeBytes("user/" + name + ".html", readBytes("user/empty.html"));
-    ASSERT_TRUE(app->files().openScript(name));
+    ASSERT_TRUE(openScript(name));
     type("x");
     app->tick(App::Clock::now() + 1h);
     ASSERT_EQ(copies().size(), 1u);
@@ -272,7 +272,7 @@ TEST_F(RecoveryTest, ALongNameGetsItsCopyAndTheSaveAsPanelSaysWhereNamesEnd)
 TEST_F(RecoveryTest, OpeningOverUnsavedWorkAsksFirst)
 {
     named("act1");
-    ASSERT_TRUE(app->files().openScript("")); // an untitled script with work in it
+    ASSERT_TRUE(openScript("")); // an untitled script with work in it
     type("int. new");
     auto openAct1 = [&] {
         app->files().fileList.setOpen(true);
@@ -322,7 +322,7 @@ TEST_F(RecoveryTest, AFailedSaveIsSaidAtTheWindowsFootUntilASaveSucceeds)
     const sf::Image frame = captureFrame(*app);
     EXPECT_EQ(frame.getPixel(5, 975), sf::Color(90, 20, 30));
 
-    ASSERT_TRUE(app->files().openScript("")); // opening does not clear it
+    ASSERT_TRUE(openScript("")); // opening does not clear it
     EXPECT_FALSE(app->saveProblem().empty());
     control(sf::Keyboard::S);
     type("x");
@@ -363,7 +363,7 @@ TEST_F(RecoveryTest, EachProgramOwnsItsCopiesAndAScriptOpenElsewhereIsAskedAbout
     App other(otherDesktop.platform()); // a second window on the same folder
     EXPECT_EQ(other.files().fileList.recovered.size(), 0u) << "a running program's copy is its own";
     other.files().fileList.setOpen(false);
-    ASSERT_TRUE(other.files().openScript(""));
+    ASSERT_TRUE(other.files().open({}));
     sf::Event typed = ev::textEntered('u');
     other.handleEvent(typed);
     other.tick(App::Clock::now() + 1h);
@@ -418,7 +418,7 @@ TEST_F(RecoveryTest, AScriptOpenHereIsOpenElsewhereOnlyWhenAnotherHoldsItToo)
 TEST_F(RecoveryTest, AFifoFailsAtOnceAndANameThatIsNotUtf8KeepsItsBytes)
 {
     ASSERT_EQ(mkfifo("user/pipe.html", 0644), 0);
-    EXPECT_FALSE(app->files().openScript("pipe"));
+    EXPECT_FALSE(openScript("pipe"));
     app->files().fileList.setOpen(true);
     click(960, 400); // the entry pipe
     click(820, static_cast<int>(app->files().fileList.openButton.rect.top + 20));

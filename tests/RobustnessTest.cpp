@@ -214,7 +214,7 @@ TEST_F(RobustnessTest, RandomEventsKeepEveryInvariant)
             ++restarts;
         }
         if (app->page().size() > 400 || n % 500 == 499) { // keep each check cheap
-            app->files().openScript("");
+            openScript("");
             opened = app->script();
             saved = opened;
             written = writtenNow();

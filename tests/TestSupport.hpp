@@ -134,6 +134,11 @@ protected:
     const ShownParagraph& shown() { return app->page().shown(app->page().current()); }
     std::uint32_t cursor() { return app->page().caret().index; }
     void setCursor(std::size_t index) { page().placeCaret({page().current(), static_cast<std::uint32_t>(index)}); }
+    // Opens a script of the user folder by its name; "" opens the template.
+    bool openScript(const std::string& name)
+    {
+        return app->files().open(name.empty() ? OpenChoice{} : OpenChoice{OpenChoice::Kind::Script, name});
+    }
     // Starts again from these paragraphs (the title page kept), as saved, the caret at the end.
     void load(std::vector<Paragraph> paragraphs);
     // The current paragraph's text made this, the caret at its end, with no history.
