@@ -1,5 +1,7 @@
 #include "TestSupport.hpp"
 
+#include <set>
+
 #include <SFML/Window/Clipboard.hpp>
 
 #include <functional>
@@ -26,6 +28,22 @@ TEST_F(AppRules, TheFontHasTheCellsTheEditorCounts)
 {
     EXPECT_EQ(app->faces().font().getGlyph('M', 20, false).advance, 12);
     EXPECT_EQ(app->faces().font().getLineSpacing(20), 23);
+    // Four faces, the plain one the regular face.
+    const Faces& faces = app->faces();
+    EXPECT_EQ(faces.face(false, false), faces.regular());
+    const std::set<const sf::Font*> all{faces.face(false, false), faces.face(true, false), faces.face(false, true), faces.face(true, true)};
+    EXPECT_EQ(all.size(), 4u);
+}
+
+// With the kind bar hidden, the caret is shown two lines below the window's very top.
+TEST_F(AppRules, TheCaretKeepsTwoLinesFromTheTopWhenNoBarCoversIt)
+{
+    control(sf::Keyboard::G);
+    load(std::vector<Paragraph>(60, Paragraph{Directorial, "Line."}));
+    page().placeCaret({30, 0});
+    page().scrollTo(page().paragraphTop(50));
+    type("x");
+    EXPECT_EQ(page().viewTop(), page().paragraphTop(30) - 46);
 }
 
 TEST_F(AppRules, EnterFollowsTheKindCycleEvenWithControlHeld)
@@ -236,6 +254,7 @@ TEST_F(AppRules, HiddenPanelsStillTakeClicks)
 {
     control(sf::Keyboard::G);
     EXPECT_FALSE(app->kindBar().visible);
+    EXPECT_FALSE(app->find().isOpen()) << "Control + G does that alone";
     click(800, 30);
     EXPECT_EQ(app->kindBar().selected, 2);
     EXPECT_EQ(currentParagraph().kind, Name);

@@ -35,6 +35,8 @@ TEST(DocumentTest, EachCommandMakesItsEditAndUndoTakesItBack)
     };
     const std::vector<Row> rows{
         {"a letter", {{Directorial, "Rain"}}, {0, 4}, {0, 4}, [](Document& d) { d.type('s'); }, {{Directorial, "Rains"}}, {0, 5}},
+        {"a letter at the start, in the first letter's style", {{Directorial, "Ab", {Bold, Plain}}}, {0, 0}, {0, 0},
+         [](Document& d) { d.type('x'); }, {{Directorial, "xAb", {Bold, Bold, Plain}}}, {0, 1}},
         {"a letter over a selection", {{Directorial, "Rain"}}, {0, 1}, {0, 3}, [](Document& d) { d.type('u'); }, {{Directorial, "Run"}}, {0, 2}},
         {"a letter across paragraphs", {{Scene, "HALL"}, {Directorial, "Rain"}}, {1, 2}, {0, 1}, [](Document& d) { d.type('x'); },
          {{Scene, "Hxin"}}, {0, 2}},

@@ -67,9 +67,10 @@ TEST_F(PageTest, AfterScrollingAPressMakesTheParagraphUnderItCurrent)
     for (int i = 0; i < 40; ++i)
         send(ev::wheel(-1));
     EXPECT_EQ(page().viewTop(), 40 * 32);
-    const int y = 500;
+    const int y = 965; // near the window's foot: the press does not scroll to it
     click(700, y);
     const double pageY = y + 40 * 32;
+    EXPECT_EQ(page().viewTop(), 40 * 32);
     EXPECT_TRUE(page().focused());
     EXPECT_LE(page().paragraphTop(page().current()), pageY);
     EXPECT_GT(page().paragraphBottom(page().current()), pageY);

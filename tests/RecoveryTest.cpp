@@ -391,6 +391,10 @@ TEST_F(RecoveryTest, EachProgramOwnsItsCopiesAndAScriptOpenElsewhereIsAskedAbout
     EXPECT_TRUE(other.files().questions.unsaved.isOpen());
     other.handleEvent(escape);
     removeRecovery(left);
+    writeBytes("user/act1.fountain", "INT. HALL\n"); // an import of the same stem opens as a new script: nobody's
+    EXPECT_EQ(other.files().requestOpen({OpenChoice::Kind::Fountain, "act1"}), Opening::Asked);
+    EXPECT_FALSE(other.files().questions.shared.isOpen());
+    other.handleEvent(escape);
 
     control(sf::Keyboard::S); // this one saves: only its own copy goes
     ASSERT_EQ(copies().size(), 1u);

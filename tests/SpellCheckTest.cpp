@@ -159,3 +159,18 @@ TEST_F(AppTest, AMisspelledWordIsMarkedAndRespelledFromItsMenu)
     key(sf::Keyboard::F7);
     EXPECT_EQ(app->footLine(), "No misspellings");
 }
+
+// The paragraph of the word went while its menu was open: taking a row changes nothing.
+TEST_F(AppTest, ARowTakenAfterTheWordsParagraphWentChangesNothing)
+{
+    if (!haveDictionary())
+        GTEST_SKIP() << "no en_US dictionary in " << dictionaries;
+    load({{Directorial, "Fine."}, {Directorial, "Teh"}});
+    page().placeCaret({0, 0});
+    key(sf::Keyboard::F7);
+    ASSERT_TRUE(app->proofreading().menu.isOpen());
+    app->document().deleteBackward(); // the selected word,
+    app->document().deleteBackward(); // then its paragraph
+    key(sf::Keyboard::Enter);
+    EXPECT_EQ(app->script().paragraphs, (std::vector<Paragraph>{{Directorial, "Fine."}}));
+}
