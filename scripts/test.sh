@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Its own options, whatever an earlier configuration (the README's first command) left.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_TESTS=ON -DQUILLMERE_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BENCH=OFF >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON -DQUILLMERE_TESTS=ON -DQUILLMERE_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 
 # The X, GL and GTK libraries keep memory until exit; leak checks would only list theirs.
@@ -24,12 +25,12 @@ run() {
 }
 # The unit tests run side by side (those that use the one desktop clipboard one at a
 # time); the end-to-end ones drive the one screen and keyboard, so one after another.
-run ctest --test-dir build --output-on-failure -LE e2e -j"$jobs"
-run ctest --test-dir build --output-on-failure -L e2e
-run ctest --test-dir build-sanitize --output-on-failure -LE e2e -j"$jobs"
+run ctest --test-dir build --no-tests=error --output-on-failure -LE e2e -j"$jobs"
+run ctest --test-dir build --no-tests=error --output-on-failure -L e2e
+run ctest --test-dir build-sanitize --no-tests=error --output-on-failure -LE e2e -j"$jobs"
 
 # The journal's writer thread under ThreadSanitizer: its test needs no window.
-cmake -S . -B build-thread -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_THREADS=ON -DQUILLMERE_BENCH=OFF >/dev/null
+cmake -S . -B build-thread -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_THREADS=ON -DQUILLMERE_TESTS=ON -DQUILLMERE_BENCH=OFF >/dev/null
 cmake --build build-thread -j"$jobs" --target JournalTest
 TSAN_OPTIONS="halt_on_error=1" build-thread/tests/JournalTest
 
