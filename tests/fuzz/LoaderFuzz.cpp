@@ -6,6 +6,7 @@
 #include "editor/ShownParagraph.hpp"
 #include "files/ScriptLoader.hpp"
 #include "files/ScriptWriter.hpp"
+#include "ui/Font.hpp"
 #include "../WrapCheck.hpp"
 
 #include "../AsShown.hpp"
@@ -19,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (script->paragraphs.empty())
         std::abort();
+    static const Faces faces("res/couriernew.ttf"); // run from the project's folder
     for (const Paragraph& paragraph : script->paragraphs)
-        if (!wrapProblem(ShownParagraph(paragraph), paragraph).empty())
+        if (!wrapProblem(ShownParagraph(paragraph, Column::Whole, SheetLayout(), faces), paragraph).empty())
             std::abort();
     const std::optional<Script> again = parseScript(scriptHtml(*script, false, "fuzz"));
     if (!again || *again != asShown(*script))
