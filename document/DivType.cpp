@@ -2,16 +2,33 @@
 
 #include <unicode/uchar.h>
 
+namespace {
+constexpr KindColumn action = KindColumn::Action;
+}
+
+// Final Draft's own element types where it has one; the writer's kinds print nowhere.
 const KindNames kinds[kindCount] = {
-    {None, "None", ""},
-    {Scene, "Scene", "Scene"},
-    {Directorial, "Directorial", "Directorial"},
-    {Name, "Name", "Name"},
-    {Parenthetical, "Parenthetical", "Parenthetical"},
-    {Speech, "Speech", "Speech"},
-    {Transition, "Transition", "Transition"},
-    {Centered, "Directorial Centered", "Centred"},
-    {PageBreak, "PageBreak", "Page break"},
+    {None, "None", "", "Action", true, false, action, false, false, false},
+    {Scene, "Scene", "Scene", "Scene Heading", true, true, action, false, false, false},
+    {Directorial, "Directorial", "Directorial", "Action", true, false, action, false, false, false},
+    {Name, "Name", "Name", "Character", true, true, KindColumn::Name, false, false, false},
+    {Parenthetical, "Parenthetical", "Parenthetical", "Parenthetical", true, false, KindColumn::Parenthetical, false, false, false},
+    {Speech, "Speech", "Speech", "Dialogue", true, false, KindColumn::Dialogue, false, false, false},
+    {Transition, "Transition", "Transition", "Transition", true, true, KindColumn::Transition, false, false, false},
+    {Centered, "Directorial Centered", "Centred", "Action", true, false, action, true, false, false},
+    {PageBreak, "PageBreak", "Page break", "General", true, false, action, false, false, true},
+    {Note, "Note", "Note", "", false, false, action, false, false, false},
+    {Section, "Section", "Section", "", false, false, action, false, false, false},
+    {Synopsis, "Synopsis", "Synopsis", "", false, false, action, false, false, false},
+    {Boneyard, "Boneyard", "Boneyard", "", false, false, action, false, false, false},
+    {NewAct, "NewAct", "New act", "New Act", true, true, action, true, true, true},
+    {EndOfAct, "EndOfAct", "End of act", "End of Act", true, true, action, true, true, false},
+    {ColdOpening, "ColdOpening", "Cold opening", "Cold Opening", true, true, action, true, true, false},
+    {Shot, "Shot", "Shot", "Shot", true, true, action, false, false, false},
+    {General, "General", "General", "General", true, false, action, false, false, false},
+    {Lyric, "Lyric", "Lyric", "Lyric", true, false, KindColumn::Dialogue, false, false, false},
+    {CastList, "CastList", "Cast list", "Cast List", true, false, action, false, false, false},
+    {ShowTitle, "ShowTitle", "Show title", "Show/Ep. Title", true, true, action, true, false, false},
 };
 
 std::string kindName(std::int32_t kind)
@@ -37,8 +54,12 @@ std::vector<sf::String> kindBarLabels()
 
 DivType kindOnEnter(std::int32_t kind, KeyChain chain)
 {
-    // After None, Scene, Directorial, Name, Parenthetical, Speech, Transition, Centered, PageBreak.
-    static const DivType next[kindCount] = {Scene, Directorial, Name, Speech, Speech, Name, Scene, Directorial, Scene};
+    // After None, Scene, Directorial, Name, Parenthetical, Speech, Transition, Centered,
+    // PageBreak; Note, Section, Synopsis, Boneyard; NewAct, EndOfAct, ColdOpening, Shot,
+    // General, Lyric, CastList, ShowTitle.
+    static const DivType next[kindCount] = {Scene, Directorial, Name, Speech, Speech, Name, Scene, Directorial, Scene,
+                                            Directorial, Synopsis, Scene, Boneyard,
+                                            Scene, NewAct, Scene, Directorial, General, Lyric, CastList, Scene};
     if (chain == KeyChain::FinalDraft && (kind == Directorial || kind == Speech))
         return Directorial;
     return kind >= 0 && static_cast<std::size_t>(kind) < kindCount ? next[kind] : Scene;
@@ -75,7 +96,7 @@ DivType kindOnShiftTab(std::int32_t kind)
 
 CaseMode caseModeOf(std::int32_t kind)
 {
-    return kind == Scene || kind == Name || kind == Transition ? CaseMode::Upper : CaseMode::Mixed;
+    return kind >= 0 && static_cast<std::size_t>(kind) < kindCount && kinds[kind].capitals ? CaseMode::Upper : CaseMode::Mixed;
 }
 
 // ICU's simple mapping, one letter for one, so that an index into a text is one into what

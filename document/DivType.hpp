@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
-// The kind of a paragraph. The values are stored nowhere but the kind names are:
-// a script file gives each paragraph's kind as its name string. The kind bar offers the
-// first five; a transition ("CUT TO:"), centred text and a forced page break (a
-// paragraph without text) complete what a printed script holds.
+// The kind of a paragraph. A script file gives each paragraph's kind by its name; the
+// journal by its value, so new kinds go at the end. The kind bar offers Scene to
+// Transition; centred text, a forced page break (a paragraph without text) and the
+// elements of television and other formats complete what a printed script holds. Notes,
+// sections, synopses and the boneyard are the writer's own: kept with the script, shown on
+// the sheet and in the outline, never printed (notes only when the writer asks).
 enum DivType : std::int32_t {
     None = 0,
     Scene = 1,
@@ -23,6 +25,18 @@ enum DivType : std::int32_t {
     Transition = 6,
     Centered = 7,  // centred direction, "> THE END <" in Fountain
     PageBreak = 8, // the next paragraph begins a new printed page
+    Note = 9,      // a note of the writer's standing as a paragraph of its own
+    Section = 10,  // a heading of the outline at its level (Paragraph::level)
+    Synopsis = 11, // what the scene or section above is about
+    Boneyard = 12, // a line set aside: kept, not part of the script
+    NewAct = 13,   // "ACT ONE": centred, underlined, on a new page
+    EndOfAct = 14,
+    ColdOpening = 15,
+    Shot = 16,     // "CLOSE ON THE KNIFE", a heading that starts no scene
+    General = 17,  // text at the action's indent with no space before it
+    Lyric = 18,    // a sung line of dialogue
+    CastList = 19,
+    ShowTitle = 20, // "Show/Ep. Title"
 };
 
 // How a paragraph shows its letters: Upper shows every small letter as its capital. The case is the kind's
@@ -30,15 +44,27 @@ enum DivType : std::int32_t {
 // Name show, save, print and export them in capitals.
 enum class CaseMode : std::int32_t { Mixed, Upper };
 
-// The one table of the kinds' names, in the order of their values: the name a script
-// file gives a paragraph's kind, and the label of its button on the kind bar, which
-// offers the kinds from Scene to Transition in this order.
+// How a kind prints: where (the column of another kind, `Column` below), whether
+// centred, underlined, and whether it begins a new page.
+enum class KindColumn : std::uint8_t { Action, Name, Parenthetical, Dialogue, Transition };
+
+// The one table of the kinds, in the order of their values: the name a script file gives
+// a paragraph's kind, the label of its button on the kind bar (which offers the kinds
+// from Scene to Transition in this order) and of its key, Final Draft's name for it, and
+// how it prints.
 struct KindNames {
     DivType kind;
     const char* file;
     const char* label;
+    const char* finalDraft; // the Type of its paragraph in an FDX file
+    bool printed;           // part of the printed script (a note prints only when asked)
+    bool capitals;          // shown in capitals
+    KindColumn column;
+    bool centred;
+    bool underlined;
+    bool newPage;           // begins a printed page (but the first)
 };
-constexpr std::size_t kindCount = 9;
+constexpr std::size_t kindCount = 21;
 extern const KindNames kinds[kindCount];
 // A kind's name in a script file; "None" for a value beyond the kinds.
 std::string kindName(std::int32_t kind);
@@ -62,7 +88,13 @@ DivType kindOnEnter(std::int32_t kind, KeyChain chain);
 DivType kindOnTab(std::int32_t kind, bool empty = false);
 DivType kindOnShiftTab(std::int32_t kind);
 
-// Scene, Name and Transition are shown in capitals; the other kinds as typed.
+// The writer's own kinds: notes, sections, synopses and the boneyard.
+inline bool printedKind(std::int32_t kind)
+{
+    return kind >= 0 && static_cast<std::size_t>(kind) < kindCount && kinds[kind].printed;
+}
+
+// Scene, Name, Transition, Shot and the act marks are shown in capitals; the others as typed.
 CaseMode caseModeOf(std::int32_t kind);
 // A character or a text as a paragraph of the kind shows it.
 sf::Uint32 shownLetter(std::int32_t kind, sf::Uint32 c);

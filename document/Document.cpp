@@ -217,6 +217,7 @@ void Document::setKind(DivType kind, bool around)
     Paragraph now = was;
     now.kind = kind;
     now.dual = was.dual && kind == Name;
+    now.level = kind != Section ? 0 : was.kind == Section ? static_cast<std::uint8_t>(was.level % 3 + 1) : 1; // again: deeper
     std::uint32_t index = m_caret.index;
     const bool wrapped = was.text.getSize() >= 2 && was.text[0] == '(' && was.text[was.text.getSize() - 1] == ')';
     if (kind == Parenthetical && was.text.isEmpty()) {
@@ -293,7 +294,7 @@ void Document::toggleStyle(std::uint8_t bits)
 
 void Document::toggleDual()
 {
-    auto inBlock = [this](std::size_t i) { return paragraph(i).kind == Parenthetical || paragraph(i).kind == Speech; };
+    auto inBlock = [this](std::size_t i) { return spokenKind(paragraph(i).kind); };
     std::size_t cue = m_caret.paragraph;
     while (cue > 0 && inBlock(cue))
         --cue;

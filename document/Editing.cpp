@@ -12,6 +12,8 @@ std::vector<Paragraph> piecesBetween(const std::vector<Paragraph>& paragraphs, C
         const std::size_t size = paragraph.text.getSize();
         Paragraph piece = slice(paragraph, i == from.paragraph ? from.index : 0, i == to.paragraph ? to.index : size);
         piece.text = shownText(piece.kind, piece.text);
+        piece.number.clear(); // a copy is new text, no longer what another file gave
+        piece.foreign = {};
         pieces.push_back(std::move(piece));
     }
     return pieces;

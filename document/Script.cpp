@@ -55,7 +55,8 @@ void spell(Paragraph& paragraph)
 
 bool Paragraph::operator==(const Paragraph& other) const
 {
-    if (kind != other.kind || dual != other.dual || text != other.text)
+    if (kind != other.kind || dual != other.dual || continues != other.continues || level != other.level ||
+        text != other.text || number != other.number) // what another program's file kept is not the writer's
         return false;
     for (std::size_t i = 0, n = std::max(styles.size(), other.styles.size()); i < n; ++i)
         if (styleAt(i) != other.styleAt(i))
@@ -69,6 +70,12 @@ Paragraph slice(const Paragraph& paragraph, std::size_t from, std::size_t to)
     to = std::min(to, size);
     from = std::min(from, to);
     Paragraph piece{paragraph.kind, paragraph.text.substring(from, to - from), {}, paragraph.dual};
+    piece.level = paragraph.level;
+    if (from == 0) { // the head of a paragraph stays the paragraph it was
+        piece.continues = paragraph.continues;
+        piece.number = paragraph.number;
+        piece.foreign = paragraph.foreign;
+    }
     if (paragraph.styled()) {
         for (std::size_t i = from; i < to; ++i)
             piece.styles.push_back(paragraph.styleAt(i));
@@ -123,10 +130,55 @@ void setStyle(Paragraph& paragraph, std::size_t from, std::size_t to, std::uint8
     tidy(paragraph);
 }
 
+bool Paragraph::hasUnprinted() const
+{
+    return std::any_of(styles.begin(), styles.end(), [](std::uint8_t style) { return (style & unprinted) != 0; });
+}
+
+Paragraph printedPart(const Paragraph& paragraph)
+{
+    if (!paragraph.hasUnprinted())
+        return paragraph;
+    Paragraph printed = paragraph;
+    printed.text.clear();
+    printed.styles.clear();
+    for (std::size_t i = 0; i < paragraph.text.getSize(); ++i)
+        if (!(paragraph.styleAt(i) & unprinted)) {
+            printed.text += paragraph.text[i];
+            printed.styles.push_back(paragraph.styleAt(i));
+        }
+    tidy(printed);
+    return printed;
+}
+
+std::uint64_t fingerprintOf(const Paragraph& paragraph)
+{
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a, a byte at a time
+    auto mix = [&hash](std::uint64_t value, int bytes) {
+        for (int b = 0; b < bytes; ++b, value >>= 8)
+            hash = (hash ^ (value & 0xFF)) * 1099511628211ull;
+    };
+    mix(static_cast<std::uint64_t>(paragraph.kind), 4);
+    mix(paragraph.dual | paragraph.continues << 1 | std::uint64_t(paragraph.level) << 2, 2);
+    for (const sf::String* text : {&paragraph.text, &paragraph.number}) {
+        mix(text->getSize(), 4);
+        for (const sf::Uint32 c : *text)
+            mix(c, 4);
+    }
+    for (std::size_t i = 0; i < paragraph.text.getSize(); ++i)
+        mix(paragraph.styleAt(i), 1);
+    return hash;
+}
+
+bool spokenKind(std::int32_t kind)
+{
+    return kind == Parenthetical || kind == Speech || kind == Lyric;
+}
+
 std::size_t speechBlockEnd(const std::vector<Paragraph>& paragraphs, std::size_t begin)
 {
     std::size_t end = begin + 1;
-    while (end < paragraphs.size() && (paragraphs[end].kind == Parenthetical || paragraphs[end].kind == Speech))
+    while (end < paragraphs.size() && spokenKind(paragraphs[end].kind))
         ++end;
     return end;
 }
@@ -142,7 +194,7 @@ void unpairLoneCues(std::vector<Paragraph>& paragraphs)
         if (paragraphs[i].kind != Name || !paragraphs[i].dual)
             continue;
         std::size_t begin = i; // of the block before
-        while (begin > 0 && (paragraphs[begin - 1].kind == Parenthetical || paragraphs[begin - 1].kind == Speech))
+        while (begin > 0 && spokenKind(paragraphs[begin - 1].kind))
             --begin;
         const bool cued = begin > 0 && paragraphs[begin - 1].kind == Name;
         if ((begin == i && !cued) || (cued && paragraphs[begin - 1].dual))

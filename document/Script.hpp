@@ -7,10 +7,32 @@
 #include <SFML/System/String.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-// Character styles, bits of a byte, in any combination.
-enum Style : std::uint8_t { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
+// Character styles, bits of a byte, in any combination. Noted letters are a note of the
+// writer's within the paragraph, boned ones text set aside in it: both are kept, shown
+// and found, but neither prints (notes only when the writer asks).
+enum Style : std::uint8_t { Plain = 0, Bold = 1, Italic = 2, Underline = 4, Noted = 8, Boned = 16 };
+constexpr std::uint8_t unprinted = Noted | Boned;
+
+// What another program's file held for a paragraph that this program does not model,
+// kept to be written back to that format: the paragraph's own text as it was read
+// (`source`, written back whole while `fingerprint` still matches the paragraph), and
+// the attributes and elements that are kept when the paragraph has changed.
+struct Foreign {
+    std::string source;
+    std::uint64_t fingerprint = 0;
+    std::string attributes; // ` Name="value"` each, as read
+    std::string elements;   // each element as read
+
+    bool empty() const { return source.empty() && attributes.empty() && elements.empty(); }
+    bool operator==(const Foreign& other) const
+    {
+        return source == other.source && fingerprint == other.fingerprint && attributes == other.attributes &&
+               elements == other.elements;
+    }
+};
 
 struct Paragraph {
     Paragraph(DivType kindOf = Scene, sf::String letters = {}, std::vector<std::uint8_t> styling = {}, bool pairs = false)
@@ -25,8 +47,17 @@ struct Paragraph {
     // A character's cue spoken at once with the speech before it: the two blocks stand
     // side by side, this one on the right.
     bool dual = false;
+    // The paragraph goes on the one before it after a line break, with no space between:
+    // a line of an action or a speech in Fountain, a soft return in Final Draft.
+    bool continues = false;
+    std::uint8_t level = 0; // a section's depth in the outline, from 1
+    sf::String number;      // a heading's own scene number ("12A"); empty for the count
+    Foreign foreign;
 
     std::uint8_t styleAt(std::size_t i) const { return i < styles.size() ? styles[i] : std::uint8_t(Plain); }
+    // Whether any letter is a note or set aside.
+    bool hasUnprinted() const;
+    // Equal as the writer has them: `foreign` is not compared.
     bool styled() const { return !styles.empty(); }
     bool operator==(const Paragraph& other) const;
     bool operator!=(const Paragraph& other) const { return !(*this == other); }
@@ -43,6 +74,8 @@ void eraseText(Paragraph& paragraph, std::size_t from, std::size_t to);
 void setStyle(Paragraph& paragraph, std::size_t from, std::size_t to, std::uint8_t bits, bool on);
 // The same for a paragraph's text, its letters' styles kept with them.
 void makeSingleLine(Paragraph& paragraph);
+// Parentheticals, speeches and lyrics: what a cue's block holds.
+bool spokenKind(std::int32_t kind);
 // A speech block begins at `begin` (a cue, or a parenthetical or speech without one) and
 // holds the parentheticals and speeches after it: the index after its last paragraph. It
 // stands side by side with the block after it when that block's cue is dual.
@@ -54,6 +87,12 @@ bool pairsWithNext(const std::vector<Paragraph>& paragraphs, std::size_t blockEn
 void unpairLoneCues(std::vector<Paragraph>& paragraphs);
 // Whether every letter from `from` to `to` has the bits (and there is one at least).
 bool hasStyle(const Paragraph& paragraph, std::size_t from, std::size_t to, std::uint8_t bits);
+
+// The paragraph as it prints: its noted and boned letters left out.
+Paragraph printedPart(const Paragraph& paragraph);
+// A hash of what the writer can change in a paragraph (all but `foreign`), to tell
+// whether it is still as another program's file gave it.
+std::uint64_t fingerprintOf(const Paragraph& paragraph);
 
 // Text as a paragraph or a title line can hold it: each CR LF pair, lone CR, LF and tab
 // becomes one space; other control characters and DEL (127) are dropped.
@@ -101,6 +140,16 @@ extern const TitleField titleFields[titleFieldCount];
 // The fields set at a place, from the top down.
 std::vector<const TitleField*> titleFieldsAt(TitlePlace place);
 
+// A title-page entry of another program's file that no field of the title page holds
+// (Fountain's "Copyright:" or "Revision:", say), kept in its place to be written back.
+struct TitleExtra {
+    std::string key;   // as written
+    sf::String value;  // its lines, parted by line feeds
+    std::size_t place; // among the entries of the title page as read, from 0
+
+    bool operator==(const TitleExtra& other) const { return key == other.key && value == other.value && place == other.place; }
+};
+
 struct Script : TitleLines {
     Script(sf::String titleLine = "[Title here]", sf::String authorLine = "By [Author here]",
            std::vector<Paragraph> contents = {})
@@ -111,6 +160,17 @@ struct Script : TitleLines {
     }
 
     std::vector<Paragraph> paragraphs;
+    std::vector<TitleExtra> titleExtras;
+    // The title-page keys of a Fountain file in their order as read, so that they are
+    // written back in it; the fields' own keys among them.
+    std::vector<std::string> titleOrder;
+    // Another program's blocks this program does not model (Final Draft's settings,
+    // lists, tags), each as read, and its title page as read with the fields it gave;
+    // `foreignFormat` names the format they are in ("fdx", "fountain").
+    std::string foreignFormat;
+    std::vector<std::string> foreignBlocks;
+    std::string foreignTitlePage;
+    TitleLines foreignTitleLines;
 
     const TitleLines& titlePage() const { return *this; }
     void setTitlePage(const TitleLines& lines) { static_cast<TitleLines&>(*this) = lines; }
@@ -118,7 +178,9 @@ struct Script : TitleLines {
     const sf::String& field(Field which) const { return this->*titleFields[static_cast<std::size_t>(which)].member; }
     bool operator==(const Script& other) const
     {
-        return titlePage() == other.titlePage() && paragraphs == other.paragraphs;
+        return titlePage() == other.titlePage() && paragraphs == other.paragraphs && titleExtras == other.titleExtras &&
+               titleOrder == other.titleOrder && foreignFormat == other.foreignFormat && foreignBlocks == other.foreignBlocks &&
+               foreignTitlePage == other.foreignTitlePage && foreignTitleLines == other.foreignTitleLines;
     }
     bool operator!=(const Script& other) const { return !(*this == other); }
 };

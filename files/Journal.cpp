@@ -47,15 +47,36 @@ void put(std::string& out, const sf::String& text)
             *to++ = static_cast<char>((c >> shift) & 0xff);
 }
 
+void putBytes(std::string& out, const std::string& bytes)
+{
+    put(out, static_cast<std::uint32_t>(bytes.size()));
+    out += bytes;
+}
+
+// The flags byte: whether the cue is dual, whether the paragraph goes on the one before,
+// and whether its level, number and another program's data follow the styles.
+enum Flags : char { DualCue = 1, Continues = 2, More = 4 };
+
 void put(std::string& out, const std::vector<Paragraph>& paragraphs)
 {
     put(out, static_cast<std::uint32_t>(paragraphs.size()));
     for (const Paragraph& paragraph : paragraphs) {
+        const bool more = paragraph.level > 0 || !paragraph.number.isEmpty() || !paragraph.foreign.empty();
         put(out, static_cast<std::uint32_t>(paragraph.kind));
-        out.push_back(paragraph.dual ? 1 : 0);
+        out.push_back(static_cast<char>((paragraph.dual ? DualCue : 0) | (paragraph.continues ? Continues : 0) | (more ? More : 0)));
         put(out, paragraph.text);
         put(out, static_cast<std::uint32_t>(paragraph.styles.size()));
         out.append(paragraph.styles.begin(), paragraph.styles.end());
+        if (!more)
+            continue;
+        out.push_back(static_cast<char>(paragraph.level));
+        put(out, paragraph.number);
+        const Foreign& foreign = paragraph.foreign;
+        putBytes(out, foreign.source);
+        put(out, static_cast<std::uint32_t>(foreign.fingerprint));
+        put(out, static_cast<std::uint32_t>(foreign.fingerprint >> 32));
+        putBytes(out, foreign.attributes);
+        putBytes(out, foreign.elements);
     }
 }
 
@@ -92,13 +113,32 @@ struct Reader {
                 letters.push_back(number());
         return sf::String(letters);
     }
+    std::string byteString()
+    {
+        const std::uint32_t size = number();
+        if (!room(size))
+            return std::string();
+        at += size;
+        return bytes.substr(at - size, size);
+    }
+    void readMore(Paragraph& paragraph)
+    {
+        paragraph.level = room(1) ? static_cast<std::uint8_t>(bytes[at++]) : 0;
+        paragraph.number = text();
+        Foreign& foreign = paragraph.foreign;
+        foreign.source = byteString();
+        foreign.fingerprint = number();
+        foreign.fingerprint |= static_cast<std::uint64_t>(number()) << 32;
+        foreign.attributes = byteString();
+        foreign.elements = byteString();
+    }
     std::vector<Paragraph> paragraphs()
     {
         std::vector<Paragraph> out;
         const std::uint32_t count = number();
         for (std::uint32_t i = 0; i < count && ok; ++i) {
             const std::uint32_t kind = number();
-            const bool dual = room(1) && bytes[at++] != 0;
+            const char flags = room(1) ? bytes[at++] : 0;
             sf::String letters = text();
             const std::uint32_t styles = number();
             std::vector<std::uint8_t> styling;
@@ -106,7 +146,10 @@ struct Reader {
                 styling.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + styles));
             at += ok ? styles : 0;
             ok = ok && kind < kindCount; // None too: older files hold paragraphs of no kind
-            out.emplace_back(static_cast<DivType>(kind), std::move(letters), std::move(styling), dual);
+            out.emplace_back(static_cast<DivType>(kind), std::move(letters), std::move(styling), (flags & DualCue) != 0);
+            out.back().continues = (flags & Continues) != 0;
+            if (flags & More)
+                readMore(out.back());
         }
         return out;
     }

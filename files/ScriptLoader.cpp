@@ -8,6 +8,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
+
 namespace {
 using Node = rapidxml::xml_node<>;
 
@@ -20,7 +22,8 @@ bool readLetters(const Node* node, std::uint8_t style, bool styled, Paragraph& i
             insertText(into, into.text.getSize(), fromUtf8(piece->value(), piece->value_size()), style);
         } else if (piece->type() == rapidxml::node_element) {
             const std::string name(piece->name(), piece->name_size());
-            const std::uint8_t bit = name == "b" ? Bold : name == "i" ? Italic : name == "u" ? Underline : Plain;
+            const std::uint8_t bit = name == "b" ? Bold : name == "i" ? Italic : name == "u" ? Underline : name == "mark" ? Noted
+                                     : name == "del" ? Boned : Plain;
             if (styled && bit == Plain)
                 return false;
             if (!readLetters(piece, static_cast<std::uint8_t>(style | bit), styled, into))
@@ -36,6 +39,64 @@ sf::String valueOf(const Node* node)
     Paragraph letters{None, sf::String()};
     readLetters(node, Plain, false, letters);
     return singleLine(letters.text);
+}
+
+std::string attributeOf(const Node* node, const char* name)
+{
+    const auto* attribute = node->first_attribute(name);
+    return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+std::uint64_t numberIn(const std::string& text)
+{
+    std::uint64_t value = 0;
+    for (const char c : text)
+        if (c >= '0' && c <= '9')
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+}
+
+// What a paragraph's div holds besides its letters.
+void readData(const Node* div, Paragraph& paragraph)
+{
+    paragraph.continues = attributeOf(div, "data-continues") == "1";
+    paragraph.level = static_cast<std::uint8_t>(std::min<std::uint64_t>(numberIn(attributeOf(div, "data-level").substr(0, 3)), 255));
+    paragraph.number = singleLine(fromUtf8(attributeOf(div, "data-number")));
+    paragraph.foreign = {attributeOf(div, "data-source"), numberIn(attributeOf(div, "data-fingerprint").substr(0, 20)),
+                         attributeOf(div, "data-attributes"), attributeOf(div, "data-elements")};
+}
+
+// The entries of another program's title page that no field holds, and its keys' order.
+void readKept(const Node* div, const std::string& name, Script& script)
+{
+    if (name == "Extra") {
+        const std::uint64_t place = numberIn(attributeOf(div, "data-place").substr(0, 9));
+        script.titleExtras.push_back({attributeOf(div, "data-key"), fromUtf8(attributeOf(div, "data-value")), place});
+    } else if (name == "TitleKeys") {
+        const std::string keys = attributeOf(div, "data-keys");
+        for (std::size_t from = 0; from <= keys.size();) {
+            const std::size_t end = std::min(keys.find('\n', from), keys.size());
+            script.titleOrder.push_back(keys.substr(from, end - from));
+            from = end + 1;
+        }
+    }
+}
+
+// Another program's blocks, kept whole.
+void readForeign(const Node* kept, Script& script)
+{
+    script.foreignFormat = attributeOf(kept, "data-format");
+    for (const Node* div = kept->first_node(); div; div = div->next_sibling()) {
+        if (div->type() != rapidxml::node_element)
+            continue;
+        if (div->first_attribute("data-block"))
+            script.foreignBlocks.push_back(attributeOf(div, "data-block"));
+        if (div->first_attribute("data-title-page")) {
+            script.foreignTitlePage = attributeOf(div, "data-title-page");
+            for (const TitleField& field : titleFields)
+                script.foreignTitleLines.*field.member = fromUtf8(attributeOf(div, ("data-" + std::string(field.className)).c_str()));
+        }
+    }
 }
 
 // Walks the parsed tree by position; false when the file is not a script.
@@ -61,13 +122,19 @@ bool readTree(rapidxml::xml_document<>& document, Script& script)
             if (name == field.className && !field.always)
                 value += (value.isEmpty() ? sf::String() : sf::String("\n")) + valueOf(div);
         }
+        readKept(div, name, script);
     }
 
     for (const auto* container = firstPage->next_sibling(); container; container = container->next_sibling()) {
+        if (container->type() == rapidxml::node_element && attributeOf(container, "class") == "Kept") {
+            readForeign(container, script);
+            continue;
+        }
         for (const auto* child = container->first_node(); child; child = child->next_sibling()) {
             if (child->type() != rapidxml::node_element)
                 return false; // stray text between paragraphs
-            const auto* attribute = child->first_attribute();
+            // The kind is the class; files of old named it by their first attribute, whatever it was.
+            const auto* attribute = child->first_attribute("class") ? child->first_attribute("class") : child->first_attribute();
             if (!attribute)
                 return false;
             const std::string name(attribute->value(), attribute->value_size());
@@ -81,6 +148,7 @@ bool readTree(rapidxml::xml_document<>& document, Script& script)
             if (*kind != PageBreak && !readLetters(child, Plain, true, paragraph))
                 return false; // an element a paragraph cannot hold
             makeSingleLine(paragraph);
+            readData(child, paragraph);
             script.paragraphs.push_back(std::move(paragraph));
         }
     }

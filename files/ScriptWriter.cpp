@@ -18,24 +18,47 @@ std::string markup(const sf::String& text)
     return out;
 }
 
-// A paragraph's letters as shown, each styled run in <b>, <i> and <u>, always nested in
-// that order, a run of one style in one element.
+// A value between the quotes of an attribute, its line breaks and tabs as references so
+// that they come back as they were.
+std::string attributeValue(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\0': break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// A paragraph's letters as shown, each styled run in <mark> (a note), <del> (set aside),
+// <b>, <i> and <u>, always nested in that order, a run of one style in one element.
 std::string markup(const Paragraph& paragraph)
 {
     const sf::String text = shownText(paragraph.kind, paragraph.text);
     if (!paragraph.styled())
         return markup(text);
-    static const std::pair<std::uint8_t, const char*> tags[] = {{Bold, "b"}, {Italic, "i"}, {Underline, "u"}};
+    static const std::pair<std::uint8_t, const char*> tags[] = {
+        {Noted, "mark"}, {Boned, "del"}, {Bold, "b"}, {Italic, "i"}, {Underline, "u"}};
+    constexpr std::size_t levels = sizeof(tags) / sizeof(tags[0]);
     std::string out;
     std::uint8_t now = Plain;
     auto become = [&](std::uint8_t style) {
         std::size_t keep = 0; // the outer tags that stay as they are
-        while (keep < 3 && (now & tags[keep].first) == (style & tags[keep].first))
+        while (keep < levels && (now & tags[keep].first) == (style & tags[keep].first))
             ++keep;
-        for (std::size_t level = 3; level-- > keep;)
+        for (std::size_t level = levels; level-- > keep;)
             if (now & tags[level].first)
                 out += std::string("</") + tags[level].second + ">";
-        for (std::size_t level = keep; level < 3; ++level)
+        for (std::size_t level = keep; level < levels; ++level)
             if (style & tags[level].first)
                 out += std::string("<") + tags[level].second + ">";
         now = style;
@@ -50,6 +73,57 @@ std::string markup(const Paragraph& paragraph)
     }
     become(Plain);
     return out;
+}
+
+// What a paragraph holds besides its kind and letters, as data- attributes.
+std::string paragraphData(const Paragraph& paragraph)
+{
+    std::string out;
+    if (paragraph.continues)
+        out += " data-continues=\"1\"";
+    if (paragraph.level > 0)
+        out += " data-level=\"" + std::to_string(paragraph.level) + "\"";
+    if (!paragraph.number.isEmpty())
+        out += " data-number=\"" + attributeValue(toUtf8(paragraph.number)) + "\"";
+    const Foreign& foreign = paragraph.foreign;
+    if (!foreign.source.empty())
+        out += " data-source=\"" + attributeValue(foreign.source) + "\" data-fingerprint=\"" + std::to_string(foreign.fingerprint) + "\"";
+    if (!foreign.attributes.empty())
+        out += " data-attributes=\"" + attributeValue(foreign.attributes) + "\"";
+    if (!foreign.elements.empty())
+        out += " data-elements=\"" + attributeValue(foreign.elements) + "\"";
+    return out;
+}
+
+// The title page's entries of another program's file that no field holds, the order of
+// its keys, and that program's blocks this one does not model: kept to be written back.
+void writeKept(std::ostream& out, const Script& script)
+{
+    for (const TitleExtra& extra : script.titleExtras)
+        out << "\t\t<div class=\"Extra\" data-key=\"" << attributeValue(extra.key) << "\" data-place=\"" << extra.place
+            << "\" data-value=\"" << attributeValue(toUtf8(extra.value)) << "\"></div>\n";
+    if (!script.titleOrder.empty()) {
+        std::string keys;
+        for (const std::string& key : script.titleOrder)
+            keys += (keys.empty() ? "" : "\n") + key;
+        out << "\t\t<div class=\"TitleKeys\" data-keys=\"" << attributeValue(keys) << "\"></div>\n";
+    }
+}
+
+void writeForeign(std::ostream& out, const Script& script)
+{
+    if (script.foreignBlocks.empty() && script.foreignTitlePage.empty())
+        return;
+    out << "\t<div class=\"Kept\" data-format=\"" << attributeValue(script.foreignFormat) << "\">\n";
+    for (const std::string& block : script.foreignBlocks)
+        out << "\t\t<div data-block=\"" << attributeValue(block) << "\"></div>\n";
+    if (!script.foreignTitlePage.empty()) {
+        out << "\t\t<div data-title-page=\"" << attributeValue(script.foreignTitlePage) << "\"";
+        for (const TitleField& field : titleFields)
+            out << " data-" << field.className << "=\"" << attributeValue(toUtf8(script.foreignTitleLines.*field.member)) << "\"";
+        out << "></div>\n";
+    }
+    out << "\t</div>\n";
 }
 
 // "&nbsp;" fillers right-align a scene number in a field of three characters.
@@ -80,19 +154,26 @@ std::string scriptHtml(const Script& script, bool standalone, const fs::path& ba
             for (const sf::String& line : splitLines(value))
                 out << "\t\t<div class=\"" << field.className << "\">" << markup(line) << "</div>\n";
     }
+    writeKept(out, script);
     out << "\t</div>\n\t<div class=\"Page\">\n";
     std::uint32_t scene = 1;
     for (const Paragraph& paragraph : script.paragraphs) {
         if (paragraph.kind == Scene) {
             out << "\t\t<div class=\"SceneNum\">";
-            writeSceneNumber(out, scene++);
-            out << " </div><div class=\"Scene\">" << markup(paragraph) << "</div>\n";
+            if (paragraph.number.isEmpty())
+                writeSceneNumber(out, scene);
+            else
+                out << markup(paragraph.number);
+            ++scene;
+            out << " </div><div class=\"Scene\"" << paragraphData(paragraph) << ">" << markup(paragraph) << "</div>\n";
         } else {
             const std::string kind = kindName(paragraph.kind) + (paragraph.kind == Name && paragraph.dual ? " Dual" : "");
-            out << "\t\t<div class=\"" << kind << "\">" << markup(paragraph) << "</div>\n";
+            out << "\t\t<div class=\"" << kind << "\"" << paragraphData(paragraph) << ">" << markup(paragraph) << "</div>\n";
         }
     }
-    out << "\t</div>\n</body>\n</html>";
+    out << "\t</div>\n";
+    writeForeign(out, script);
+    out << "</body>\n</html>";
     return out.str();
 }
 

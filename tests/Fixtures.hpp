@@ -19,7 +19,12 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 inline void PrintTo(const Paragraph& paragraph, std::ostream* out)
 {
     const std::basic_string<sf::Uint8> text = paragraph.text.toUtf8();
-    *out << kindName(paragraph.kind) << (paragraph.dual ? " Dual" : "") << " \"" << std::string(text.begin(), text.end()) << "\"";
+    *out << (paragraph.continues ? "\u21B3" : "") << kindName(paragraph.kind) << (paragraph.dual ? " Dual" : "");
+    if (paragraph.level)
+        *out << " level " << static_cast<int>(paragraph.level);
+    if (!paragraph.number.isEmpty())
+        *out << " #" << paragraph.number.toAnsiString() << "#";
+    *out << " \"" << std::string(text.begin(), text.end()) << "\"";
     if (paragraph.styled()) {
         *out << " styles ";
         for (const std::uint8_t style : paragraph.styles)

@@ -36,13 +36,17 @@ Paragraph marked(DivType kind, const char32_t* text)
 {
     std::u32string marks(text);
     Paragraph paragraph{kind, sf::String()};
+    if (!marks.empty() && marks[0] == U'\u21B3') { // "↳": it goes on the paragraph before
+        paragraph.continues = true;
+        marks.erase(0, 1);
+    }
     if (marks.size() >= 2 && marks.compare(marks.size() - 2, 2, U" ^") == 0) {
         paragraph.dual = true;
         marks.resize(marks.size() - 2);
     }
     std::uint8_t style = Plain;
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        static const std::pair<const char32_t*, std::uint8_t> tags[] = {{U"b>", Bold}, {U"i>", Italic}, {U"u>", Underline}};
+        static const std::pair<const char32_t*, std::uint8_t> tags[] = {{U"b>", Bold}, {U"i>", Italic}, {U"u>", Underline}, {U"n>", Noted}, {U"x>", Boned}};
         bool tag = false;
         for (const auto& [name, bit] : tags) {
             const bool closing = marks.compare(i, 2, U"</") == 0 && marks.compare(i + 2, 2, name) == 0;

@@ -55,8 +55,9 @@ inline sf::String u32(const char32_t* text)
 }
 
 
-// A paragraph written as a script file marks its styles: <b>, <i> and <u> around the
-// letters they style; a cue ending in " ^" is the second of a pair.
+// A paragraph written as a script file marks its styles: <b>, <i>, <u>, <n> (a note) and
+// <x> (set aside) around the letters they style; a cue ending in " ^" is the second of a
+// pair; a leading "↳" makes it go on the paragraph before.
 Paragraph marked(DivType kind, const char32_t* text);
 
 // A sample screenplay's bytes, from the samples beside the project; none when they are
