@@ -212,9 +212,8 @@ bool ScriptFiles::open(const OpenChoice& choice)
     else
         m_openHere.hold(m_fileName);
     m_status.notice = replayed;
-    if (report.unclosedLine)
-        m_status.notice = "An unclosed /* hides " + std::to_string(report.hiddenLines) + " lines from line " +
-                          std::to_string(report.unclosedLine);
+    if (!report.problems.empty())
+        m_status.notice = report.said();
     m_recovery.opened(recovered ? choice.name : std::string(), olderCopy, Clock::now());
     return true;
 }

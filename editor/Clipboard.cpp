@@ -1,5 +1,7 @@
 #include "editor/Clipboard.hpp"
 
+#include <algorithm>
+
 #include "files/Fountain.hpp"
 #include "files/TextCodec.hpp"
 
@@ -58,8 +60,18 @@ std::vector<Paragraph> Clipboard::take(std::string* refusal) const
     }
     if (hasLineBreak(text)) {
         if (std::optional<std::vector<Paragraph>> read = parseFountainBody(toUtf8(text))) {
-            if (read->size() == 1)
-                return {{None, (*read)[0].text}};
+            // One block of lines (a paragraph and the lines that go on it) is text for the
+            // paragraph at the caret, its line breaks spaces.
+            const bool oneBlock = std::all_of(read->begin() + (read->empty() ? 0 : 1), read->end(),
+                                              [&](const Paragraph& p) { return p.continues && p.kind == read->front().kind; });
+            if (!read->empty() && oneBlock) {
+                Paragraph joined = read->front();
+                for (std::size_t i = 1; i < read->size(); ++i) {
+                    insertText(joined, joined.text.getSize(), " ", Plain);
+                    append(joined, (*read)[i]);
+                }
+                return {{None, joined.text}};
+            }
             return *read;
         }
     }

@@ -128,7 +128,7 @@ TEST_F(SelectionTest, PasteKeepsThePastedCaseAndOneBlockOfLinesStaysInTheParagra
     setText("");
     sf::Clipboard::setString(u32(U"one\r\ntwo\rthree\nfour\tfive\x01six é"));
     control(sf::Keyboard::V);
-    EXPECT_EQ(currentParagraph().text, u32(U"one two three four fivesix é"));
+    EXPECT_EQ(currentParagraph().text, u32(U"one two three four    fivesix é")); // lines read as Fountain: a tab is four spaces
     EXPECT_EQ(page().size(), 1u);
 }
 

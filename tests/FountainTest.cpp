@@ -7,6 +7,13 @@
 
 namespace {
 
+Paragraph numbered(const char* heading, const char* number)
+{
+    Paragraph scene{Scene, heading};
+    scene.number = number;
+    return scene;
+}
+
 std::map<DivType, int> countKinds(const Script& script)
 {
     std::map<DivType, int> counts;
@@ -59,7 +66,7 @@ TEST(FountainSamples, ReadAsAWriterReadsThemAndComeBackExactly)
              {Transition, U"CUT TO BLACK."},
              {Centered, U"<b><u>THE END</u></b>"}})},
         {"brick-n-steel.fountain",
-         {{Scene, 8}, {Directorial, 21}, {Name, 20}, {Parenthetical, 6}, {Speech, 23}, {Transition, 7}, {Centered, 3}},
+         {{Scene, 8}, {Directorial, 23}, {Name, 20}, {Parenthetical, 6}, {Speech, 23}, {Transition, 7}, {Centered, 5}},
          ps({{Scene, U"EXT. BRICK'S PATIO - DAY"},
              {Directorial, U"A gorgeous day.  The sun is shining.  But BRICK BRADDOCK, retired police detective, is sitting quietly, contemplating -- something."},
              {Directorial, U"The SCREEN DOOR slides open and DICK STEEL, his former partner and fellow retiree, emerges with two cold beers."},
@@ -81,8 +88,8 @@ TEST(FountainSamples, ReadAsAWriterReadsThemAndComeBackExactly)
              {Transition, U"BURN TO PINK."},
              {Centered, U"THE END"}})},
         {"little-women.fountain",
-         {{Scene, 13}, {Directorial, 74}, {Name, 114}, {Parenthetical, 34}, {Speech, 118}, {Centered, 1}, {PageBreak, 5}},
-         ps({{Directorial, U"I've had lots of troubles, so I write jolly tales."},
+         {{Scene, 13}, {Directorial, 76}, {Name, 114}, {Parenthetical, 34}, {Speech, 118}, {Centered, 1}, {PageBreak, 5}},
+         ps({{Directorial, U" I've had lots of troubles, so I write jolly tales."}, // its indent kept
              {Directorial, U"- Louisa May Alcott"},
              {PageBreak, U""},
              {Directorial, U"Note:"},
@@ -166,32 +173,45 @@ TEST(FountainReading, EveryElementTakesItsKind)
         "Escaped \\*stars\\* and a \\\\ backslash.\n");
     ASSERT_TRUE(script);
     EXPECT_EQ(script->titlePage(), (TitleLines{"Night Shift", "Ann Lee", "written by", "", "1/2/2026", "", ""}));
-    EXPECT_EQ(script->paragraphs,
-              ps({{Scene, U"int. hall - night"},
-                  {Directorial, U"Bob waits by the door, <i>very</i> still."},
-                  {Name, U"BOB"}, // "^" after action: no dialogue to stand beside
-                  {Parenthetical, U"(quietly)"},
-                  {Speech, U"Hello."},
-                  {Speech, U"Is anyone"},
-                  {Speech, U"home?"},
-                  {Speech, U"Anyone?"},
-                  {Speech, U"La la la"},
-                  {Name, U"McCLANE"},
-                  {Speech, U"Yippee."},
-                  {Transition, U"CUT TO:"},
-                  {Scene, U"flashback"},
-                  {Centered, U"The End of it"},
-                  {Transition, U"Smash cut."},
-                  {PageBreak, U""},
-                  {Directorial, U"SHOUTING IS ACTION"},
-                  {Scene, U"EXT. YARD"},
-                  {Speech, U"Sing along"},
-                  {Directorial, U"Escaped *stars* and a \\ backslash."}}));
+    std::vector<Paragraph> expected =
+        ps({{Section, U"Act One"},
+            {Synopsis, U"↳a synopsis"},
+            {Scene, U"int. hall - night"},
+            {Directorial, U"Bob waits <n>a note</n>"}, // a note in a paragraph, over a line break
+            {Directorial, U"↳<n>that goes on</n> by the door,"},
+            {Directorial, U"↳<i>very</i> still."},
+            {Name, U"BOB"}, // "^" after action: no dialogue to stand beside
+            {Parenthetical, U"(quietly)"},
+            {Speech, U"Hello."},
+            {Speech, U"↳Is anyone"},
+            {Speech, U"↳home?"},
+            {Speech, U"Anyone?"},
+            {Lyric, U"La la la"},
+            {Name, U"McCLANE"},
+            {Speech, U"Yippee."},
+            {Transition, U"CUT TO:"},
+            {Scene, U"flashback"},
+            {Centered, U"The End"},
+            {Centered, U"↳of it"},
+            {Transition, U"Smash cut."},
+            {Boneyard, U" a boneyard"},
+            {Boneyard, U"↳"},
+            {Boneyard, U"↳with blank lines "},
+            {PageBreak, U""},
+            {Directorial, U"↳SHOUTING IS ACTION"},
+            {Scene, U"EXT. YARD"},
+            {Lyric, U"Sing"},
+            {Lyric, U"↳along"},
+            {Directorial, U"Escaped *stars* and a \\ backslash."}});
+    expected[0].level = 1;
+    expected[2].number = "12A";
+    expected[23].continues = true; // "===" right under the boneyard
+    EXPECT_EQ(script->paragraphs, expected);
     // Of pairs in a row, a third cue stands beside nothing, and a fourth pairs with it.
     EXPECT_EQ(parseFountain("ANN\nA.\n\nBOB ^\nB.\n\nCAL ^\nC.\n\nDEE ^\nD.\n")->paragraphs,
               ps({{Name, U"ANN"}, {Speech, U"A."}, {Name, U"BOB ^"}, {Speech, U"B."}, {Name, U"CAL"}, {Speech, U"C."},
                   {Name, U"DEE ^"}, {Speech, U"D."}}));
-    EXPECT_EQ(parseFountain("~La la\n\nBOB ^\nYo.\n")->paragraphs, ps({{Speech, U"La la"}, {Name, U"BOB ^"}, {Speech, U"Yo."}}))
+    EXPECT_EQ(parseFountain("~La la\n\nBOB ^\nYo.\n")->paragraphs, ps({{Lyric, U"La la"}, {Name, U"BOB ^"}, {Speech, U"Yo."}}))
         << "a lyric at the very start is a side of its own";
     EXPECT_EQ(parseFountain("BOB ^\nYo.\n")->paragraphs, ps({{Name, U"BOB"}, {Speech, U"Yo."}})) << "beside nothing";
 }
@@ -205,13 +225,17 @@ TEST(FountainReading, WhatReadsAsAHeading)
         {"EXT/INT. YARD\n", {{Scene, "EXT/INT. YARD"}}},
         {"INT./EXT YARD\n", {{Scene, "INT./EXT YARD"}}},
         {"i/e car\n", {{Scene, "i/e car"}}},
-        {"EST. CITY #4A#\n", {{Scene, "EST. CITY"}}},
+        {"EST. CITY #4A#\n", {numbered("EST. CITY", "4A")}},
+        {"EST. CITY #I-1.a#\n", {numbered("EST. CITY", "I-1.a")}},
+        {"EXT. LOT #4 A#\n", {{Scene, "EXT. LOT #4 A#"}}}, // what no scene number holds is the heading's
+        {"EXT. LOT #$5#\n", {{Scene, "EXT. LOT #$5#"}}},
+        {"int. hall\nRain.\n", {{Directorial, "int. hall"}, marked(Directorial, U"↳Rain.")}}, // no blank line after it
         {"INT.HALL\n", {{Scene, "INT.HALL"}}},
         {".hall\n", {{Scene, "hall"}}},
         {"INTERIOR HALL\n", {{Directorial, "INTERIOR HALL"}}},
         {"INT\n", {{Directorial, "INT"}}},
         {"Into the night.\n", {{Directorial, "Into the night."}}},
-        {"Rain.\nINT. HALL\n", {{Directorial, "Rain. INT. HALL"}}}, // not after a blank line
+        {"Rain.\nINT. HALL\n", {{Directorial, "Rain."}, marked(Directorial, U"↳INT. HALL")}}, // not after a blank line
         {"!INT. HALL\n", {{Directorial, "INT. HALL"}}},
         {"...and then\n", {{Directorial, "...and then"}}},
     };
@@ -219,17 +243,61 @@ TEST(FountainReading, WhatReadsAsAHeading)
         EXPECT_EQ(parseFountain(source)->paragraphs, paragraphs) << source;
 }
 
-TEST(FountainReading, AnUnclosedBoneyardIsReadAsTheSyntaxSaysAndReported)
+// What another reader would lose is kept, and what cannot be read as the writer meant
+// it is said with its line.
+TEST(FountainReading, NothingIsDroppedAndWhatIsOddIsReported)
 {
-    FountainReport report;
-    const std::optional<Script> script = parseFountain("Title: T\n\nINT. A\n\nRain.\n/* cut\nMore.\n\nEXT. B\n", &report);
+    const struct {
+        const char* source;
+        std::vector<Paragraph> paragraphs;
+        std::vector<ImportProblem> problems;
+    } rows[] = {
+        {"INT. A\n\nRain.\n/* cut\nMore.\n\nEXT. B\n",
+         ps({{Scene, U"INT. A"}, {Directorial, U"Rain."}, {Boneyard, U"↳ cut"}, {Boneyard, U"↳More."}, {Boneyard, U"↳"},
+             {Boneyard, U"↳EXT. B"}}),
+         {{4, "a /* never closed sets aside the 4 lines from it to the end"}}},
+        {"CUT TO:\n/* old */\nINT. HALL\n\nRain.\n", // the boneyard parts the lines around it
+         ps({{Transition, U"CUT TO:"}, {Boneyard, U"↳ old "}, {Scene, U"↳INT. HALL"}, {Directorial, U"Rain."}}), {}},
+        {"Rain [[a note\n\nstill text]] falls.\n", // a note does not cross a blank line
+         ps({{Directorial, U"Rain [[a note"}, {Directorial, U"still text]] falls."}}),
+         {{1, "a [[ without ]] before a blank line is kept as text"}}},
+        {"Rain [[open\n", ps({{Directorial, U"Rain [[open"}}), {{1, "a [[ without ]] before a blank line is kept as text"}}},
+        {"BOB\nHi.\n[[louder]]\nThere.\n", // a note between the lines of a speech
+         ps({{Name, U"BOB"}, {Speech, U"Hi."}, {Note, U"↳louder"}, {Speech, U"↳There."}}), {}},
+        {"Rain /* gone */ falls.\n", ps({{Directorial, U"Rain <x> gone </x> falls."}}), {}},
+        {"FADE IN:\n\nRain.\n", ps({{Directorial, U"FADE IN:"}, {Directorial, U"Rain."}}), {}},
+        {"SUPER: LONDON, 1888\n\nRain.\n", ps({{Directorial, U"SUPER: LONDON, 1888"}, {Directorial, U"Rain."}}), {}},
+        {"CUT TO:   \n\nRain.\n", ps({{Directorial, U"CUT TO:"}, {Directorial, U"Rain."}}), {}}, // spaces after "TO:"
+        {"Rain.\n\n\nMore.\n\n\n\nEnd.\n\n\n", // blank lines more than one are empty actions
+         ps({{Directorial, U"Rain."}, {Directorial, U""}, {Directorial, U"More."}, {Directorial, U""}, {Directorial, U""},
+             {Directorial, U"End."}}), {}},
+        {"    Indented\n\tand tabbed.\n", ps({{Directorial, U"    Indented"}, {Directorial, U"↳    and tabbed."}}), {}},
+        {"~Sing out\n", ps({{Lyric, U"Sing out"}}), {}},
+        {"EXT. YARD\n= At dawn.\n\nRain.\n", // a synopsis under its heading, no blank line between
+         ps({{Scene, U"EXT. YARD"}, {Synopsis, U"↳At dawn."}, {Directorial, U"Rain."}}), {}},
+    };
+    for (const auto& row : rows) {
+        FountainReport report;
+        const std::optional<Script> script = parseFountain(row.source, &report);
+        ASSERT_TRUE(script) << row.source;
+        EXPECT_EQ(script->paragraphs, row.paragraphs) << row.source;
+        EXPECT_EQ(report.problems, row.problems) << row.source;
+    }
+}
+
+// The title page's keys all kept, in their order; the known ones in the fields.
+TEST(FountainReading, TitlePageKeysAreKeptInTheirOrder)
+{
+    const std::string source = "Title: Roof\nCopyright: (c) 2026 Ann\nDate: 1 May\nRevision:\n    Blue\n    Pink\nAuthor: Ann\n\nRain.\n";
+    const std::optional<Script> script = parseFountain(source);
     ASSERT_TRUE(script);
-    EXPECT_EQ(script->paragraphs, (std::vector<Paragraph>{{Scene, "INT. A"}, {Directorial, "Rain."}}));
-    EXPECT_EQ(report.unclosedLine, 6u);
-    EXPECT_EQ(report.hiddenLines, 4u);
-    FountainReport closed;
-    parseFountain("INT. A\n/* cut */\nRain.\n", &closed);
-    EXPECT_EQ(closed.unclosedLine, 0u);
+    EXPECT_EQ(script->titlePage(), (TitleLines{"Roof", "By Ann", "", "", "1 May", "", ""}));
+    EXPECT_EQ(script->titleExtras, (std::vector<TitleExtra>{{"Copyright", "(c) 2026 Ann", 1}, {"Revision", "Blue\nPink", 3}}));
+    EXPECT_EQ(fountainText(*script), source) << "as it was read";
+    Script changed = *script;
+    changed.title = "Attic";
+    EXPECT_EQ(fountainText(changed),
+              "Title: Attic\nCopyright: (c) 2026 Ann\nDate: 1 May\nRevision:\n    Blue\n    Pink\nAuthor: Ann\n\nRain.\n");
 }
 
 TEST(FountainReading, WhatIsNotTextFailsAndStrayBytesAreRepaired)
@@ -278,15 +346,24 @@ TEST(FountainWriting, AnyScriptComesBackExactly)
         const int count = 1 + random() % 12;
         bool secondOfPair = false;
         for (int i = 0; i < count; ++i) {
-            const auto kind = static_cast<DivType>(random() % 9);
+            const auto kind = static_cast<DivType>(random() % kindCount);
             const DivType before = script.paragraphs.empty() ? None : script.paragraphs.back().kind;
             // A cue pairs after dialogue that is not the second of a pair itself.
-            const bool canPair = (before == Name || before == Parenthetical || before == Speech) && !secondOfPair;
+            const bool canPair = (before == Name || spokenKind(before)) && !secondOfPair;
             Paragraph paragraph{kind, kind == PageBreak ? sf::String() : anyText(), {}, kind == Name && canPair && random() % 3 == 0};
-            secondOfPair = paragraph.dual || (secondOfPair && (kind == Parenthetical || kind == Speech));
-            if (random() % 2) // runs of any styles, next to one another or apart
+            secondOfPair = paragraph.dual || (secondOfPair && spokenKind(kind));
+            // Lines that go on the one before, where Fountain has them: an action's, a
+            // speech's, a lyric's, centred text's, the boneyard's and notes in a row.
+            const bool goesOn = before == kind && (kind == Directorial || kind == Speech || kind == Lyric || kind == Centered ||
+                                                   kind == Boneyard || kind == Note);
+            paragraph.continues = goesOn && random() % 2 && !(kind == Speech && paragraph.text.isEmpty());
+            paragraph.level = kind == Section ? static_cast<std::uint8_t>(1 + random() % 3) : 0;
+            paragraph.number = kind == Scene && random() % 3 == 0 ? "12A" : "";
+            if (random() % 2 && kind != Boneyard) // runs of any styles, next to one another or apart, notes among them
                 for (std::size_t at = 0; at < paragraph.text.getSize(); at += 1 + random() % 4)
-                    setStyle(paragraph, at, at + 1 + random() % 5, static_cast<std::uint8_t>(random() % 8), true);
+                    setStyle(paragraph, at, at + 1 + random() % 5, static_cast<std::uint8_t>(random() % 16), true);
+            for (std::uint8_t& style : paragraph.styles) // a note's letters carry no emphasis in Fountain
+                style = style & Noted ? Noted : style;
             script.paragraphs.push_back(std::move(paragraph));
         }
         const std::string written = fountainText(script);
@@ -352,8 +429,8 @@ TEST_F(FountainInTheEditor, AnUnclosedBoneyardIsSaidAtTheWindowsFoot)
 {
     writeBytes("user/cut.fountain", "INT. A\n\nRain.\n/* cut\nMore.\n\nEXT. B\n");
     ASSERT_TRUE(app->files().open({OpenChoice::Kind::Fountain, "cut"}));
-    EXPECT_EQ(page().size(), 2u);
-    EXPECT_EQ(app->footLine(), "An unclosed /* hides 4 lines from line 4");
+    EXPECT_EQ(page().size(), 6u) << "the lines it sets aside are kept";
+    EXPECT_EQ(app->footLine(), "Line 4: a /* never closed sets aside the 4 lines from it to the end");
     ASSERT_TRUE(openScript(""));
     EXPECT_EQ(app->footLine(), "");
 }
@@ -370,7 +447,6 @@ TEST(FountainEmphasis, MarkersBecomeStylesAndComeBack)
         {"an unclosed *star", U"an unclosed *star"},
         {"5 * 3 = 15", U"5 * 3 = 15"},
         {"\\*not\\* emphasis", U"*not* emphasis"},
-        {"*across\nlines*", U"<i>across lines</i>"},
         {"a_b_c", U"a<u>b</u>c"},
     };
     for (const auto& [fountain, styled] : read) {

@@ -59,6 +59,11 @@ TEST(FountainFuzz, MutatedFountainFailsOrComesBackExactly)
             continue;
         const std::optional<Script> again = parseFountain(fountainText(*script));
         ASSERT_TRUE(again) << "round " << round;
-        ASSERT_EQ(*again, asShown(*script)) << "round " << round;
+        const Script expected = asShown(*script);
+        ASSERT_EQ(again->paragraphs, expected.paragraphs) << "round " << round;
+        ASSERT_EQ(again->titleExtras, expected.titleExtras) << "round " << round;
+        ASSERT_EQ(again->titleOrder, expected.titleOrder) << "round " << round;
+        ASSERT_EQ(again->foreignTitlePage, expected.foreignTitlePage) << "round " << round;
+        ASSERT_EQ(*again, expected) << "round " << round;
     }
 }
