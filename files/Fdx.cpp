@@ -7,6 +7,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -14,21 +16,101 @@
 namespace {
 using Node = rapidxml::xml_node<>;
 
-const std::map<std::string, DivType> kindOfType = {
-    {"Scene Heading", Scene}, {"Action", Directorial},   {"General", Directorial},  {"Shot", Directorial},
-    {"Character", Name},      {"Parenthetical", Parenthetical}, {"Dialogue", Speech}, {"Lyric", Speech},
-    {"Transition", Transition}};
+// Where the script's content and title page stood among a file's blocks.
+const std::string contentMark = "\x01Content", titlePageMark = "\x01TitlePage";
+
+// The kind of a paragraph Type, by the one table of kinds; Final Draft writes "End Of
+// Act" in some templates.
+std::optional<DivType> kindOfType(const std::string& type)
+{
+    if (type == "End Of Act")
+        return EndOfAct;
+    if (type == "Action")
+        return Directorial;
+    if (type == "General")
+        return General;
+    for (const KindNames& names : kinds)
+        if (names.kind != None && names.kind != PageBreak && names.kind != Centered && type == names.finalDraft)
+            return names.kind;
+    return std::nullopt;
+}
 
 const char* typeOfKind(DivType kind)
 {
-    switch (kind) {
-    case Scene: return "Scene Heading";
-    case Name: return "Character";
-    case Parenthetical: return "Parenthetical";
-    case Speech: return "Dialogue";
-    case Transition: return "Transition";
-    default: return "Action";
+    return kind >= 0 && static_cast<std::size_t>(kind) < kindCount && *kinds[kind].finalDraft ? kinds[kind].finalDraft : "Action";
+}
+
+// The end of the element that begins at `start` in the bytes as read: past its closing
+// tag, or its own "/>"; the bytes' end when it has none.
+std::size_t elementEnd(const std::string& bytes, std::size_t start)
+{
+    std::size_t depth = 0;
+    for (std::size_t at = start; at < bytes.size();) {
+        if (bytes[at] != '<') {
+            ++at;
+            continue;
+        }
+        for (const auto& [open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}, std::pair{"<?", "?>"}})
+            if (bytes.compare(at, std::strlen(open), open) == 0) {
+                const std::size_t end = bytes.find(close, at);
+                at = end == std::string::npos ? bytes.size() : end + std::strlen(close);
+                break;
+            }
+        if (at >= bytes.size() || bytes[at] != '<')
+            continue;
+        const bool closing = at + 1 < bytes.size() && bytes[at + 1] == '/';
+        char quote = 0;
+        std::size_t end = at + 1;
+        for (; end < bytes.size() && (quote || bytes[end] != '>'); ++end)
+            if (bytes[end] == '"' || bytes[end] == '\'')
+                quote = quote == bytes[end] ? 0 : quote ? quote : bytes[end];
+        const bool alone = end > at && bytes[end - 1] == '/';
+        at = end + 1;
+        if (closing)
+            --depth;
+        else if (!alone)
+            ++depth;
+        if (depth == 0)
+            return std::min(at, bytes.size());
     }
+    return bytes.size();
+}
+
+// An element's text as it stood in the file: `source` is a copy of the bytes before
+// parsing, which parsing in place leaves where they were.
+struct Source {
+    const std::string& bytes;
+    const char* base; // where the parsed buffer begins
+
+    std::string of(const Node* node) const
+    {
+        const std::size_t start = static_cast<std::size_t>(node->name() - base) - 1;
+        return bytes.substr(start, elementEnd(bytes, start) - start);
+    }
+};
+
+std::string escapeAttribute(const std::string& value)
+{
+    std::string out;
+    for (const char c : value)
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+    return out;
+}
+
+// The attributes and elements of a paragraph that no part of the script holds.
+void keepForeign(const Node* p, const Source& source, Foreign& foreign)
+{
+    static const char* const modelled[] = {"Type", "Number", "StartsNewPage", "Alignment"};
+    for (const rapidxml::xml_attribute<>* a = p->first_attribute(); a; a = a->next_attribute()) {
+        const std::string name(a->name(), a->name_size());
+        if (std::none_of(std::begin(modelled), std::end(modelled), [&](const char* m) { return name == m; }) ||
+            (name == "Alignment" && std::string(a->value(), a->value_size()) != "Center"))
+            foreign.attributes += " " + name + "=\"" + escapeAttribute(std::string(a->value(), a->value_size())) + "\"";
+    }
+    for (const Node* child = p->first_node(); child; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element && std::strcmp(child->name(), "Text") != 0 &&
+            std::strcmp(child->name(), "ScriptNote") != 0 && std::strcmp(child->name(), "DualDialogue") != 0)
+            foreign.elements += source.of(child);
 }
 
 std::string attribute(const Node* node, const char* name)
@@ -57,6 +139,8 @@ std::uint8_t styleOf(const Node* run)
 
 // A paragraph of the kind with its <Text> runs' letters in their styles, every control
 // character a space and what XML cannot hold left out.
+constexpr sf::Uint32 softReturn = 0x2028; // a line break within a paragraph, while it is read
+
 Paragraph paragraphOf(const Node* node, DivType kind)
 {
     Paragraph paragraph{kind, sf::String()};
@@ -72,10 +156,47 @@ Paragraph paragraphOf(const Node* node, DivType kind)
         const sf::Uint32 c = paragraph.text[i];
         if (!xmlCharacter(c))
             eraseText(paragraph, i, i + 1); // a character XML cannot hold, written raw
+        else if (c == '\n' || c == '\r')
+            paragraph.text[i] = softReturn;
         else if (c < 32)
             paragraph.text[i] = ' ';
     }
     return paragraph;
+}
+
+// The paragraphs a Final Draft paragraph gives: one for each line its soft returns part,
+// the ones after the first going on it.
+std::vector<Paragraph> linesOf(const Paragraph& whole)
+{
+    std::vector<Paragraph> lines;
+    for (std::size_t from = 0; from <= whole.text.getSize();) {
+        std::size_t to = whole.text.find(sf::String(softReturn), from);
+        if (to == sf::String::InvalidPos)
+            to = whole.text.getSize();
+        lines.push_back(slice(whole, from, to));
+        lines.back().continues = from > 0;
+        from = to + 1;
+    }
+    return lines;
+}
+
+// What the paragraphs from `first` to `end` hold, as one value.
+std::uint64_t groupFingerprint(const std::vector<Paragraph>& paragraphs, std::size_t first, std::size_t end)
+{
+    std::uint64_t hash = 0;
+    for (std::size_t i = first; i < end; ++i)
+        hash = hash * 1099511628211ull + fingerprintOf(paragraphs[i]);
+    return hash;
+}
+
+// The end of the paragraphs written as one Final Draft paragraph: those after the first
+// of the same kind that go on it.
+std::size_t groupEnd(const std::vector<Paragraph>& paragraphs, std::size_t first)
+{
+    std::size_t end = first + 1;
+    while (end < paragraphs.size() && paragraphs[end].continues && paragraphs[end].kind == paragraphs[first].kind)
+        ++end;
+    return end;
 }
 
 sf::String textOf(const Node* node)
@@ -83,18 +204,30 @@ sf::String textOf(const Node* node)
     return paragraphOf(node, None).text;
 }
 
-void readParagraphs(const Node* content, Script& script)
+// The notes Final Draft anchors to a paragraph, their letters at its end as a note.
+void addNotes(const Node* p, Paragraph& paragraph)
+{
+    for (const Node* note = p->first_node("ScriptNote"); note; note = note->next_sibling("ScriptNote"))
+        for (const Node* inner = note->first_node("Paragraph"); inner; inner = inner->next_sibling("Paragraph")) {
+            sf::String letters = textOf(inner);
+            for (sf::Uint32& c : letters)
+                c = c == softReturn ? ' ' : c;
+            if (!letters.isEmpty()) // a space before it, the note's own, parts it from the text
+                insertText(paragraph, paragraph.text.getSize(), (paragraph.text.isEmpty() ? "" : " ") + letters, Noted);
+        }
+}
+
+void readParagraphs(const Node* content, Script& script, const Source& source)
 {
     for (const Node* p = content->first_node("Paragraph"); p; p = p->next_sibling("Paragraph")) {
         if (const Node* dual = p->first_node("DualDialogue")) {
             // The cue that begins the second of the two dialogues (the first cue after
             // dialogue) speaks at once with the first.
             const std::size_t from = script.paragraphs.size();
-            readParagraphs(dual, script);
+            readParagraphs(dual, script, source);
             std::vector<Paragraph>& read = script.paragraphs;
             for (std::size_t i = from + 1; i < read.size(); ++i) {
-                const DivType before = read[i - 1].kind;
-                if (read[i].kind == Name && (before == Name || before == Parenthetical || before == Speech)) {
+                if (read[i].kind == Name && (read[i - 1].kind == Name || spokenKind(read[i - 1].kind))) {
                     read[i].dual = true;
                     break;
                 }
@@ -103,16 +236,23 @@ void readParagraphs(const Node* content, Script& script)
         }
         const std::string type = attribute(p, "Type");
         const bool newPage = attribute(p, "StartsNewPage") == "Yes";
-        const auto known = kindOfType.find(type);
-        DivType kind = known == kindOfType.end() ? Directorial : known->second;
+        DivType kind = kindOfType(type).value_or(Directorial);
         if (kind == Directorial && attribute(p, "Alignment") == "Center")
             kind = Centered;
-        Paragraph paragraph = paragraphOf(p, kind);
-        if (newPage)
+        Paragraph whole = paragraphOf(p, kind);
+        addNotes(p, whole);
+        whole.number = fromUtf8(attribute(p, "Number"));
+        if (newPage && !kinds[kind].newPage)
             script.paragraphs.push_back({PageBreak, sf::String()});
-        if (newPage && type == "General" && paragraph.text.isEmpty())
+        if (newPage && type == "General" && whole.text.isEmpty())
             continue; // a page break alone
-        script.paragraphs.push_back(std::move(paragraph));
+        std::vector<Paragraph> lines = linesOf(whole);
+        const std::size_t first = script.paragraphs.size();
+        script.paragraphs.insert(script.paragraphs.end(), lines.begin(), lines.end());
+        Foreign& foreign = script.paragraphs[first].foreign;
+        foreign.source = source.of(p);
+        foreign.fingerprint = groupFingerprint(script.paragraphs, first, script.paragraphs.size());
+        keepForeign(p, source, foreign);
     }
 }
 
@@ -129,39 +269,111 @@ void addLine(sf::String& field, const sf::String& line)
     field += (field.isEmpty() ? sf::String() : sf::String("\n")) + line;
 }
 
+// A title page paragraph's text, a <Tab/> as a tab.
+sf::String titleText(const Node* p)
+{
+    sf::String text;
+    for (const Node* piece = p->first_node(); piece; piece = piece->next_sibling())
+        if (piece->type() == rapidxml::node_element && std::strcmp(piece->name(), "Tab") == 0)
+            text += '\t';
+        else if (piece->type() == rapidxml::node_element && std::strcmp(piece->name(), "Text") == 0)
+            for (const Node* data = piece->first_node(); data; data = data->next_sibling())
+                if (data->type() == rapidxml::node_data || data->type() == rapidxml::node_cdata)
+                    for (const sf::Uint32 c : fromUtf8(data->value(), data->value_size()))
+                        text += c == '\t' ? c : c == '\n' || c == '\r' ? ' ' : c < 32 ? sf::Uint32(0) : c;
+    text.replace(sf::String(sf::Uint32(0)), ""); // what no field can hold
+    return text;
+}
+
+// "Based on the novel by …", "Story by …", "Adapted from …": where the source begins.
+bool namesSource(const sf::String& line)
+{
+    std::string lower = toUtf8(line);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.rfind("based on", 0) == 0 || lower.rfind("story by", 0) == 0 || lower.rfind("adapted from", 0) == 0 ||
+           lower.rfind("inspired by", 0) == 0;
+}
+
+bool hasDigit(const sf::String& text)
+{
+    return std::any_of(text.begin(), text.end(), [](sf::Uint32 c) { return c >= '0' && c <= '9'; });
+}
+
+sf::String trimmedText(const sf::String& text)
+{
+    std::size_t from = 0, to = text.getSize();
+    while (from < to && (text[from] == ' ' || text[from] == '\t'))
+        ++from;
+    while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t'))
+        --to;
+    return text.substring(from, to - from);
+}
+
+// The fields from the first title page, as Final Draft sets them: centred, the title, the
+// credit ("written by"), the authors under it and what else stands centred (the source);
+// on the right the draft's notes and, with a digit in it, its date; on the left the
+// contact, a tab parting it from draft notes set at the right on the same line. What a
+// later title page holds (a cast list, a note to the reader) has no field: the title page
+// is kept whole for Final Draft.
 void readTitlePage(const Node* titlePage, Script& script)
 {
     script.setTitlePage({"", "", "", "", "", "", ""});
     const Node* content = titlePage->first_node("Content");
     if (!content)
         return;
-    std::vector<sf::String> centred, right;
-    for (const Node* p = content->first_node("Paragraph"); p; p = p->next_sibling("Paragraph")) {
-        const sf::String text = textOf(p);
-        bool blank = true;
-        for (const sf::Uint32 c : text)
-            blank = blank && c == ' ';
-        if (blank)
-            continue;
+    struct Line {
+        sf::String text;
+        bool afterGap; // an empty paragraph stands between it and the centred line before
+    };
+    std::vector<Line> centred;
+    std::vector<sf::String> right;
+    double rows = 0; // lines of the page used, to tell where the first page ends
+    bool gap = false;
+    for (const Node* p = content->first_node("Paragraph"); p && rows < 54; p = p->next_sibling("Paragraph")) {
+        const sf::String text = titleText(p);
+        rows += std::atof(attribute(p, "SpaceBefore").c_str()) / 12 + std::max<std::size_t>(1, (text.getSize() + 59) / 60);
         const std::string alignment = attribute(p, "Alignment");
-        if (alignment == "Center")
-            centred.push_back(text);
-        else if (alignment == "Right")
-            right.push_back(text);
-        else
-            addLine(script.contact, text);
+        const sf::String shown = trimmedText(text);
+        if (shown.isEmpty()) {
+            gap = gap || alignment == "Center";
+            continue;
+        }
+        if (alignment == "Center") {
+            centred.push_back({shown, gap});
+            gap = false;
+        } else if (alignment == "Right") {
+            right.push_back(shown);
+        } else if (const std::size_t tab = shown.find("\t"); tab != sf::String::InvalidPos) {
+            addLine(script.contact, trimmedText(shown.substring(0, tab)));
+            right.push_back(trimmedText(shown.substring(tab + 1)));
+        } else {
+            addLine(script.contact, shown);
+        }
     }
-    std::size_t i = 0;
-    if (i < centred.size())
-        script.title = centred[i++];
-    if (i < centred.size() && isCredit(centred[i]))
-        script.credit = centred[i++];
-    if (i < centred.size())
-        script.author = centred[i++];
-    for (; i < centred.size(); ++i)
-        addLine(script.source, centred[i]);
+    std::size_t credit = 0;
+    while (credit < centred.size() && !isCredit(centred[credit].text))
+        ++credit;
+    auto join = [](sf::String& field, const sf::String& line) { field += (field.isEmpty() ? "" : " ") + line; };
+    if (credit == centred.size()) { // no credit: the title, the author line, the rest
+        for (std::size_t i = 0; i < centred.size(); ++i)
+            join(i == 0 ? script.title : i == 1 ? script.author : script.source, centred[i].text);
+    } else {
+        for (std::size_t i = 0; i < credit; ++i)
+            join(script.title, centred[i].text);
+        script.credit = centred[credit].text;
+        std::size_t i = credit + 1;
+        for (; i < centred.size() && (i == credit + 1 || !centred[i].afterGap) && !namesSource(centred[i].text); ++i)
+            join(script.author, centred[i].text);
+        for (; i < centred.size(); ++i)
+            join(script.source, centred[i].text);
+    }
+    std::size_t date = right.size();
+    for (std::size_t r = right.size(); r-- > 0 && date == right.size();)
+        if (hasDigit(right[r]))
+            date = r;
     for (std::size_t r = 0; r < right.size(); ++r)
-        if (r + 1 == right.size())
+        if (r == date)
             script.draftDate = right[r];
         else
             addLine(script.notes, right[r]);
@@ -173,9 +385,9 @@ std::string markup(const sf::String& text)
     std::string out;
     bool blank = true;
     for (const sf::Uint32 c : text) {
-        if (!xmlCharacter(c) || c == '\n' || c == '\r')
+        if (!xmlCharacter(c) || c == '\r')
             continue;
-        blank = blank && (c == ' ' || c == '\t');
+        blank = blank && (c == ' ' || c == '\t' || c == '\n');
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -185,7 +397,7 @@ std::string markup(const sf::String& text)
         }
     }
     if (blank && !out.empty()) // a reader drops a text of white space alone; a reference keeps it
-        out.replace(0, 1, "&#32;");
+        out.replace(0, 1, out[0] == ' ' ? "&#32;" : out[0] == '\t' ? "&#9;" : "&#10;");
     return out;
 }
 
@@ -194,11 +406,25 @@ void paragraph(std::string& out, const char* type, const sf::String& text, const
     out += std::string("    <Paragraph") + extra + " Type=\"" + type + "\">\n      <Text>" + markup(text) + "</Text>\n    </Paragraph>\n";
 }
 
-// A paragraph of the script, its letters as shown, a <Text> run for each run of one style.
-void paragraph(std::string& out, const char* type, const Paragraph& p, const std::string& extra)
+// A paragraph of the script, its letters as shown, a <Text> run for each run of one style;
+// its notes (and what it sets aside, which Final Draft has no place for) as notes on it.
+void paragraph(std::string& out, const char* type, const Paragraph& whole, const std::string& extra)
 {
+    std::string notes;
+    for (std::size_t from = 0; from < whole.text.getSize();) {
+        if (!(whole.styleAt(from) & unprinted)) {
+            ++from;
+            continue;
+        }
+        std::size_t to = from;
+        while (to < whole.text.getSize() && (whole.styleAt(to) & unprinted))
+            ++to;
+        notes += "      <ScriptNote><Paragraph><Text>" + markup(whole.text.substring(from, to - from)) + "</Text></Paragraph></ScriptNote>\n";
+        from = to;
+    }
+    const Paragraph p = printedPart(whole);
     const sf::String text = shownText(p.kind, p.text);
-    out += "    <Paragraph" + extra + " Type=\"" + type + "\">\n";
+    out += "    <Paragraph" + whole.foreign.attributes + extra + " Type=\"" + type + "\">\n" + whole.foreign.elements + notes;
     std::size_t from = 0;
     do {
         std::size_t to = from + 1;
@@ -228,6 +454,7 @@ std::optional<Script> parseFdx(std::string bytes, std::string* why)
         return fail("larger than 50 MB");
     if (const std::optional<std::string> refused = xmlRefusal(bytes))
         return fail(refused->c_str());
+    const std::string original = bytes; // parsing in place changes the bytes it reads
     rapidxml::xml_document<> document;
     try {
         document.parse<rapidxml::parse_validate_closing_tags>(bytes.data());
@@ -237,54 +464,151 @@ std::optional<Script> parseFdx(std::string bytes, std::string* why)
     const Node* root = document.first_node();
     if (!root || std::strcmp(root->name(), "FinalDraft") != 0)
         return fail("not a Final Draft file");
+    const Source source{original, bytes.data()};
     Script script;
-    if (const Node* titlePage = root->first_node("TitlePage"))
+    script.foreignFormat = "fdx";
+    const std::size_t rootStart = static_cast<std::size_t>(root->name() - bytes.data()) - 1;
+    const std::size_t prolog = std::min(original.find("<?xml"), rootStart); // the declaration as written, with the root's tag
+    script.foreignBlocks.push_back(original.substr(prolog, original.find('>', rootStart) + 1 - prolog));
+    if (const Node* titlePage = root->first_node("TitlePage")) {
         readTitlePage(titlePage, script);
-    else
+        script.foreignTitlePage = source.of(titlePage);
+        script.foreignTitleLines = script.titlePage();
+    } else {
         script.setTitlePage({"", "", "", "", "", "", ""});
+    }
     if (const Node* content = root->first_node("Content"))
-        readParagraphs(content, script);
+        readParagraphs(content, script, source);
+    // The blocks in their order, the script's own two in theirs as marks.
+    for (const Node* block = root->first_node(); block; block = block->next_sibling())
+        if (block->type() == rapidxml::node_element)
+            script.foreignBlocks.push_back(std::strcmp(block->name(), "Content") == 0     ? contentMark
+                                           : std::strcmp(block->name(), "TitlePage") == 0 ? titlePageMark
+                                                                                           : source.of(block));
     unpairLoneCues(script.paragraphs);
     return script;
 }
 
-std::string fdxText(const Script& script)
+namespace {
+// The paragraphs from `i` written as one Final Draft paragraph: as they were read while
+// they are as they were and begin a page as they did, else made anew with what was kept.
+void group(std::string& out, const std::vector<Paragraph>& all, std::size_t i, std::size_t end, bool newPage, bool kept)
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
-                      "<FinalDraft DocumentType=\"Script\" Template=\"No\" Version=\"5\">\n  <Content>\n";
+    const Paragraph& p = all[i];
+    const std::string& source = p.foreign.source;
+    const bool sourceNewPage = source.substr(0, source.find('>')).find("StartsNewPage=\"Yes\"") != std::string::npos;
+    if (kept && !source.empty() && groupFingerprint(all, i, end) == p.foreign.fingerprint &&
+        sourceNewPage == (newPage || (kinds[p.kind].newPage && sourceNewPage))) {
+        out += "    " + source + "\n";
+        return;
+    }
+    Paragraph whole = p;
+    for (std::size_t k = i + 1; k < end; ++k) { // a soft return, in the run of the letter before it
+        insertText(whole, whole.text.getSize(), "\n", whole.text.isEmpty() ? all[k].styleAt(0) : whole.styleAt(whole.text.getSize() - 1));
+        append(whole, all[k]);
+    }
+    std::string extra = kinds[p.kind].centred && p.kind == Centered ? " Alignment=\"Center\"" : "";
+    if (!p.number.isEmpty())
+        extra += " Number=\"" + markup(p.number) + "\"";
+    if (newPage || (kinds[p.kind].newPage && sourceNewPage))
+        extra += " StartsNewPage=\"Yes\"";
+    paragraph(out, typeOfKind(p.kind), whole, extra);
+}
+
+// The kept start of a file: its declaration and the root's start tag.
+bool isRoot(const std::string& block)
+{
+    return block.rfind("<FinalDraft", 0) == 0 || block.rfind("<?xml", 0) == 0;
+}
+
+std::string rootTag(const Script& script, bool kept)
+{
+    if (kept && !script.foreignBlocks.empty() && isRoot(script.foreignBlocks[0]))
+        return script.foreignBlocks[0];
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<FinalDraft DocumentType=\"Script\" Template=\"No\" Version=\"5\">";
+}
+} // namespace
+
+namespace {
+// The script's paragraphs as <Content>.
+void content(std::string& out, const std::vector<Paragraph>& all, bool kept)
+{
+    out += "  <Content>\n";
     bool newPage = false; // a page break before the next paragraph
     std::size_t pairEnd = 0; // while inside a pair of dialogues, where it ends
-    const std::vector<Paragraph>& all = script.paragraphs;
-    for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t i = 0; i < all.size();) {
         const Paragraph& p = all[i];
         if (p.kind == PageBreak) {
             if (newPage)
                 paragraph(out, "General", "", " StartsNewPage=\"Yes\"");
             newPage = true;
+            ++i;
             continue;
         }
-        if (i >= pairEnd && (p.kind == Name || p.kind == Parenthetical || p.kind == Speech) &&
-            pairsWithNext(all, speechBlockEnd(all, i))) {
+        if (!printedKind(p.kind) && p.kind != Note) { // Final Draft has no sections, synopses or boneyard of its own
+            Paragraph asNote = p;
+            setStyle(asNote, 0, asNote.text.getSize(), Noted, true);
+            asNote.kind = General;
+            paragraph(out, "General", asNote, "");
+            ++i;
+            continue;
+        }
+        if (i >= pairEnd && (p.kind == Name || spokenKind(p.kind)) && pairsWithNext(all, speechBlockEnd(all, i))) {
             pairEnd = speechBlockEnd(all, speechBlockEnd(all, i));
             out += "    <Paragraph>\n      <DualDialogue>\n";
         }
-        std::string extra = p.kind == Centered ? " Alignment=\"Center\"" : "";
-        if (newPage)
-            extra += " StartsNewPage=\"Yes\"";
+        const std::size_t end = std::min(groupEnd(all, i), pairEnd > i ? pairEnd : all.size());
+        if (p.kind == Note) { // a note of its own, on an empty general paragraph
+            Paragraph asNote = p;
+            setStyle(asNote, 0, asNote.text.getSize(), Noted, true);
+            paragraph(out, "General", asNote, "");
+        } else {
+            group(out, all, i, end, newPage, kept);
+        }
         newPage = false;
-        paragraph(out, typeOfKind(p.kind), p, extra);
-        if (i + 1 == pairEnd)
+        if (end == pairEnd)
             out += "      </DualDialogue>\n    </Paragraph>\n";
+        i = end;
     }
     if (newPage)
         paragraph(out, "General", "", " StartsNewPage=\"Yes\"");
-    out += "  </Content>\n  <TitlePage>\n  <Content>\n";
-    for (const auto& [place, alignment] : {std::pair{TitlePlace::Centre, " Alignment=\"Center\""},
-                                           std::pair{TitlePlace::Left, " Alignment=\"Left\""},
-                                           std::pair{TitlePlace::Right, " Alignment=\"Right\""}})
-        for (const TitleField* field : titleFieldsAt(place))
-            for (const sf::String& line : splitLines(script.*field->member))
-                paragraph(out, "Text", line, alignment);
-    out += "  </Content>\n  </TitlePage>\n</FinalDraft>\n";
-    return out;
+    out += "  </Content>\n";
+}
+
+// The title page as it was read while its fields are as read, else made from its fields.
+void titlePage(std::string& out, const Script& script, bool kept)
+{
+    if (kept && !script.foreignTitlePage.empty() && script.titlePage() == script.foreignTitleLines) {
+        out += "  " + script.foreignTitlePage + "\n";
+    } else {
+        out += "  <TitlePage>\n  <Content>\n";
+        for (const auto& [place, alignment] : {std::pair{TitlePlace::Centre, " Alignment=\"Center\""},
+                                               std::pair{TitlePlace::Left, " Alignment=\"Left\""},
+                                               std::pair{TitlePlace::Right, " Alignment=\"Right\""}})
+            for (const TitleField* field : titleFieldsAt(place))
+                for (const sf::String& line : splitLines(script.*field->member))
+                    paragraph(out, "Text", line, alignment);
+        out += "  </Content>\n  </TitlePage>\n";
+    }
+}
+} // namespace
+
+std::string fdxText(const Script& script)
+{
+    const bool kept = script.foreignFormat == "fdx";
+    std::string out = rootTag(script, kept) + "\n";
+    std::vector<std::string> blocks = kept ? script.foreignBlocks : std::vector<std::string>{};
+    if (std::find(blocks.begin(), blocks.end(), contentMark) == blocks.end())
+        blocks.insert(blocks.begin() + (blocks.empty() || !isRoot(blocks[0]) ? 0 : 1), contentMark);
+    if (std::find(blocks.begin(), blocks.end(), titlePageMark) == blocks.end() && !script.titlePage().empty())
+        blocks.insert(std::find(blocks.begin(), blocks.end(), contentMark) + 1, titlePageMark);
+    for (const std::string& block : blocks) {
+        if (block == contentMark)
+            content(out, script.paragraphs, kept);
+        else if (block == titlePageMark)
+            titlePage(out, script, kept);
+        else if (!isRoot(block))
+            out += "  " + block + "\n";
+    }
+    return out + "</FinalDraft>\n";
 }

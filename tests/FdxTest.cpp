@@ -10,16 +10,16 @@ TEST(FdxReading, EveryParagraphTypeAndTheTitlePage)
 {
     const std::optional<Script> script = parseFdx(readBytes(fs::path(QUILLMERE_TESTDATA) / "every-element.fdx"));
     ASSERT_TRUE(script);
-    EXPECT_EQ(script->paragraphs,
-              (std::vector<Paragraph>{{Directorial, "FADE IN:"},
-                                      {Scene, u32(U"INT. CAF\u00c9 - NIGHT")},
-                                      marked(Directorial, U"Bob <b>runs</b><i><u> in</u></i> & out, twice."),
-                                      {Directorial, "A general line."},
-                                      {Directorial, "CLOSE ON BOB"},
-                                      {Name, "BOB (V.O.)"},
-                                      {Parenthetical, "(quietly)"},
-                                      {Speech, "Say \"cheese\" <now>."},
-                                      {Speech, "La la la"},
+    std::vector<Paragraph> expected{{Directorial, "FADE IN:"},
+                                    {Scene, u32(U"INT. CAF\u00c9 - NIGHT")},
+                                    marked(Directorial, U"Bob <b>runs</b><i><u> in</u></i> & out,"),
+                                    marked(Directorial, U"↳twice.<n> a note that goes</n>"), // after a soft return
+                                    {General, "A general line."},
+                                    {Shot, "CLOSE ON BOB"},
+                                    {Name, "BOB (V.O.)"},
+                                    {Parenthetical, "(quietly)"},
+                                    {Speech, "Say \"cheese\" <now>."},
+                                    {Lyric, "La la la"},
                                       {Name, "ANN"},
                                       {Speech, "Left."},
                                       marked(Name, U"CAL ^"),
@@ -29,7 +29,9 @@ TEST(FdxReading, EveryParagraphTypeAndTheTitlePage)
                                       {Scene, "EXT. ROOF - DAY"},
                                       {Directorial, "An unknown type."},
                                       {PageBreak, ""},
-                                      {Centered, "THE END"}}));
+                                      {Centered, "THE END"}};
+    expected[1].number = "1";
+    EXPECT_EQ(script->paragraphs, expected);
     EXPECT_EQ(script->titlePage(), (TitleLines{"NIGHT SHIFT", "Ann Lee", "Written by", "Based on the story by Cal Ray",
                                                "March 3, 2026", "12 Main St\nSpringfield", "WGA 123"}));
 }
@@ -140,13 +142,21 @@ TEST(FdxWriting, AnyScriptComesBackExactly)
         };
         Script script;
         for (int i = 1 + random() % 12; i-- > 0;) {
-            const auto kind = static_cast<DivType>(1 + random() % 8);
+            auto kind = static_cast<DivType>(1 + random() % (kindCount - 1));
+            while (!printedKind(kind)) // Final Draft has no sections, synopses, notes or boneyard of its own
+                kind = static_cast<DivType>(1 + random() % (kindCount - 1));
+            const DivType before = script.paragraphs.empty() ? None : script.paragraphs.back().kind;
             Paragraph paragraph{kind, kind == PageBreak ? sf::String() : anyText()};
             if (random() % 2)
                 setStyle(paragraph, random() % 4, random() % 12, static_cast<std::uint8_t>(random() % 8), true);
+            paragraph.continues = before == kind && kind != PageBreak && random() % 2; // a soft return before it
+            paragraph.number = kind == Scene && !paragraph.continues && random() % 2 ? "12A" : ""; // a heading's, not its line's
             script.paragraphs.push_back(std::move(paragraph));
         }
         Script expected = asShown(script);
+        for (std::size_t i = 0; i + 1 < expected.paragraphs.size(); ++i) // an act begins its page of itself
+            if (expected.paragraphs[i].kind == PageBreak && expected.paragraphs[i + 1].kind == NewAct)
+                expected.paragraphs.erase(expected.paragraphs.begin() + static_cast<std::ptrdiff_t>(i--));
         for (Paragraph& paragraph : expected.paragraphs) { // what XML holds: a tab is a space, U+FFFF nothing
             for (std::size_t k = paragraph.text.getSize(); k-- > 0;)
                 if (paragraph.text[k] == '\t')
@@ -159,6 +169,43 @@ TEST(FdxWriting, AnyScriptComesBackExactly)
         ASSERT_TRUE(again) << written;
         ASSERT_EQ(again->paragraphs, expected.paragraphs) << "round " << round << "\n" << written;
     }
+}
+
+// What this program does not model is kept and written back: the file's own settings and
+// lists, a paragraph's attributes and elements, its title page; a paragraph the writer
+// changed is made anew with what was kept of it, and only it differs.
+TEST(FdxWriting, AFileOpenedAndWrittenAgainChangesOnlyWhatTheWriterChanged)
+{
+    const std::string file =
+        "<?xml version='1.0' encoding='utf-8'?>\n"
+        "<FinalDraft DocumentType=\"Script\" Template=\"No\" Version=\"4\">\n"
+        "  <Content>\n"
+        "    <Paragraph Number=\"4A\" Type=\"Scene Heading\">\n      <SceneProperties Length=\"1\" Page=\"1\" Title=\"\"/>\n"
+        "      <Text>INT. HALL</Text>\n    </Paragraph>\n"
+        "    <Paragraph SpaceBefore=\"18\" Type=\"Action\">\n      <Text Font=\"Courier Prime\">Rain.</Text>\n    </Paragraph>\n"
+        "    <Paragraph StartsNewPage=\"Yes\" Type=\"New Act\">\n      <Text Style=\"Underline\">ACT TWO</Text>\n    </Paragraph>\n"
+        "  </Content>\n"
+        "  <ElementSettings Type=\"Action\">\n    <ParagraphSpec LeftIndent=\"1.50\" SpaceBefore=\"12\"/>\n  </ElementSettings>\n"
+        "  <TitlePage>\n    <Content>\n      <Paragraph Alignment=\"Center\"><Text>HALL</Text></Paragraph>\n    </Content>\n  </TitlePage>\n"
+        "  <SmartType>\n    <Characters><Character>ANN</Character></Characters>\n  </SmartType>\n"
+        "</FinalDraft>\n";
+    std::optional<Script> script = parseFdx(file);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->paragraphs[0].number, "4A");
+    EXPECT_EQ(script->paragraphs[2].kind, NewAct);
+    EXPECT_EQ(fdxText(*script), file);
+
+    script->paragraphs[1].text = "Snow.";
+    std::string changed = file;
+    changed.replace(changed.find("    <Paragraph SpaceBefore"), changed.find("    <Paragraph StartsNewPage") - changed.find("    <Paragraph SpaceBefore"),
+                    "    <Paragraph SpaceBefore=\"18\" Type=\"Action\">\n      <Text>Snow.</Text>\n    </Paragraph>\n");
+    EXPECT_EQ(fdxText(*script), changed) << "made anew, its attribute kept";
+
+    script->title = "ATTIC";
+    const std::string written = fdxText(*script);
+    EXPECT_EQ(written.find("<Text>HALL</Text>"), std::string::npos);
+    EXPECT_NE(written.find("<Text>ATTIC</Text>"), std::string::npos);
+    EXPECT_NE(written.find("<SmartType>"), std::string::npos) << "the other blocks stay";
 }
 
 using FdxInTheEditor = AppTest;
@@ -178,7 +225,7 @@ TEST_F(FdxInTheEditor, ListedOpenedUntitledAndExported)
     EXPECT_TRUE(app->files().untitled());
     EXPECT_EQ(app->files().suggestedName(), "Night");
     EXPECT_EQ(app->document().script().title, "NIGHT SHIFT");
-    EXPECT_EQ(page().size(), 19u);
+    EXPECT_EQ(page().size(), 20u); // a soft return parts two lines of one action
 
     ASSERT_TRUE(app->files().saveAs("night"));
     FakeDesktop desktop;
