@@ -3,9 +3,15 @@
 #include <algorithm>
 
 namespace {
+// The kinds the outline has a row for.
+bool outlined(DivType kind)
+{
+    return kind == Scene || kind == Section || kind == Synopsis;
+}
+
 std::size_t headingsIn(const std::vector<Paragraph>& paragraphs)
 {
-    return static_cast<std::size_t>(std::count_if(paragraphs.begin(), paragraphs.end(), [](const Paragraph& p) { return p.kind == Scene; }));
+    return static_cast<std::size_t>(std::count_if(paragraphs.begin(), paragraphs.end(), [](const Paragraph& p) { return outlined(p.kind); }));
 }
 } // namespace
 
@@ -46,8 +52,9 @@ void ScenesAndPages::noteRows(std::uint32_t at, const std::vector<Paragraph>& be
         const auto by = static_cast<std::int64_t>(after.size()) - static_cast<std::int64_t>(before.size());
         for (auto it = from; it != m_headings.end(); ++it)
             *it = static_cast<std::uint32_t>(*it + by);
-    } else if (before.size() == 1 && after.size() == 1 && headingsBefore == 1 && headingsAfter == 1) {
-        list.setHeading(static_cast<std::size_t>(from - m_headings.begin()), shownText(Scene, after[0].text));
+    } else if (before.size() == 1 && after.size() == 1 && headingsBefore == 1 && headingsAfter == 1 &&
+               before[0].kind == after[0].kind && before[0].level == after[0].level && before[0].number == after[0].number) {
+        list.setHeading(static_cast<std::size_t>(from - m_headings.begin()), shownText(after[0].kind, after[0].text));
     } else {
         m_rowsStale = true;
     }
@@ -82,9 +89,9 @@ bool ScenesAndPages::follow(const Script& script, std::uint32_t caretParagraph, 
         m_headings.clear();
         std::vector<SceneList::Scene> scenes;
         for (std::uint32_t i = 0; i < script.paragraphs.size(); ++i)
-            if (script.paragraphs[i].kind == Scene) {
+            if (const Paragraph& p = script.paragraphs[i]; outlined(p.kind)) {
                 m_headings.push_back(i);
-                scenes.push_back({shownText(Scene, script.paragraphs[i].text), pageOf(i)});
+                scenes.push_back({shownText(p.kind, p.text), pageOf(i), p.kind, p.level, p.number});
             }
         list.setScenes(std::move(scenes));
         m_rowsStale = false;

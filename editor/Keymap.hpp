@@ -17,10 +17,10 @@ enum class Command {
     Left, Right, Up, Down, LineStart, LineEnd, PageUp, PageDown,
     // Editing on the sheet.
     NewParagraph, ControlEnter, DeleteBackward, DeleteForward, NextKind, PreviousKind,
-    Bold, Italic, Underline, Dual, Copy, Cut, Paste, SelectAll,
+    Bold, Italic, Underline, NoteStyle, Dual, Copy, Cut, Paste, SelectAll,
     // The script, wherever the keys are.
     ScriptStart, ScriptEnd, KindScene, KindDirectorial, KindName, KindParenthetical, KindSpeech, KindTransition,
-    PageBreak, Undo, Redo,
+    KindNote, KindSection, KindSynopsis, PageBreak, Undo, Redo,
     // The program.
     Save, Open, Export, TitlePage, KindBar, Find, SceneList, Preferences, SpellingMenu, NextMisspelling,
     FindNext, FindPrevious, StopExport,

@@ -15,7 +15,20 @@ const KindLayout layouts[] = {
     {660, 0, 126, 24, false, Align::Right, false},  // Transition
     {180, 0, 120, 24, false, Align::Centre, false}, // Centered
     {180, 0, 120, 24, false, Align::Left, false},   // PageBreak
+    {180, 0, 120, 24, false, Align::Left, false},   // Note
+    {180, 0, 120, 24, true, Align::Left, false},    // Section
+    {180, 0, 120, 24, false, Align::Left, false},   // Synopsis
+    {180, 0, 120, 24, false, Align::Left, false},   // Boneyard
+    {180, 0, 120, 24, false, Align::Centre, false}, // NewAct
+    {180, 0, 120, 24, false, Align::Centre, false}, // EndOfAct
+    {180, 0, 120, 24, false, Align::Centre, false}, // ColdOpening
+    {180, 0, 120, 24, false, Align::Left, false},   // Shot
+    {180, 0, 120, 24, false, Align::Left, false},   // General
+    {300, 0, 300, 24, false, Align::Left, false},   // Lyric
+    {180, 0, 120, 24, false, Align::Left, false},   // CastList
+    {180, 0, 120, 24, false, Align::Centre, false}, // ShowTitle
 };
+static_assert(sizeof(layouts) / sizeof(layouts[0]) == kindCount, "a layout for every kind");
 
 // A column of the print on the sheet, whose left edge is the paper's: its characters from
 // `indent`, a cell more for the caret after a full line; a hanging "(" a cell further left.
@@ -28,7 +41,7 @@ KindLayout printed(const PrintLayout::Column& column, float top, float bottom, b
 }
 
 struct PrintedLayouts {
-    KindLayout whole[9];
+    KindLayout whole[kindCount];
     KindLayout left[3], right[3]; // a pair's halves: the cue, the parenthetical, the speech
 };
 
@@ -47,7 +60,19 @@ PrintedLayouts fromPrint(const PrintLayout::Layout& print)
              printed(print.dialogue, 0, line, false, Align::Left),                      // Speech
              printed(print.transition, 0, line, false, Align::Right),                   // Transition
              printed(print.action, 0, line, false, Align::Centre),                      // Centered
-             printed(print.action, 0, line, false, Align::Left)},                       // PageBreak
+             printed(print.action, 0, line, false, Align::Left),                        // PageBreak
+             printed(print.action, 0, line, false, Align::Left),                        // Note
+             printed(print.action, 0, line, true, Align::Left),                         // Section
+             printed(print.action, 0, line, false, Align::Left),                        // Synopsis
+             printed(print.action, 0, line, false, Align::Left),                        // Boneyard
+             printed(print.action, 0, line, false, Align::Centre),                      // NewAct
+             printed(print.action, 0, line, false, Align::Centre),                      // EndOfAct
+             printed(print.action, 0, line, false, Align::Centre),                      // ColdOpening
+             printed(print.action, 0, line, false, Align::Left),                        // Shot
+             printed(print.action, 0, line, false, Align::Left),                        // General
+             printed(print.dialogue, 0, line, false, Align::Left),                      // Lyric
+             printed(print.action, 0, line, false, Align::Left),                        // CastList
+             printed(print.action, 0, line, false, Align::Centre)},                     // ShowTitle
             {printed(print.leftName, 0, 0, false, Align::Centre), printed(print.leftParenthetical, 0, 0, false, Align::Left, hangs),
              printed(print.leftDialogue, 0, line, false, Align::Left)},
             {printed(print.rightName, 0, 0, false, Align::Centre), printed(print.rightParenthetical, 0, 0, false, Align::Left, hangs),
@@ -64,10 +89,11 @@ const PrintedLayouts& printedLayouts()
 const KindLayout& SheetLayout::of(std::int32_t kind, Column column) const
 {
     const PrintedLayouts& print = printedLayouts();
-    if (column != Column::Whole && kind >= Name && kind <= Speech)
-        return (column == Column::Left ? print.left : print.right)[kind - Name];
+    const std::int32_t half = kind == Lyric ? Speech : kind; // a sung line stands as a speech
+    if (column != Column::Whole && half >= Name && half <= Speech)
+        return (column == Column::Left ? print.left : print.right)[half - Name];
     const KindLayout* table = m_asPrinted ? print.whole : layouts;
-    return kind >= Scene && kind <= PageBreak ? table[kind] : table[None];
+    return kind >= Scene && static_cast<std::size_t>(kind) < kindCount ? table[kind] : table[None];
 }
 
 std::uint32_t SheetLayout::lineChars(std::int32_t kind, Column column) const

@@ -83,7 +83,7 @@ void Page::layOutAgain()
 namespace {
 bool isDialogue(DivType kind)
 {
-    return kind == Name || kind == Parenthetical || kind == Speech;
+    return kind == Name || spokenKind(kind);
 }
 } // namespace
 
@@ -144,6 +144,8 @@ double Page::place(std::size_t i, Column column, double top)
         }
     }
     slot.dual = paragraph(i).dual;
+    if (paragraph(i).continues && i > 0 && m_slots[i - 1].column == column) // a line of the one above
+        top -= m_layout.of(paragraph(i - 1).kind, column).marginBottom;
     m_tops[i] = top;
     m_bottoms[i] = top + m_layout.height(paragraph(i).kind, slot.lines);
     m_reach[i] = std::max(i > 0 ? m_reach[i - 1] : static_cast<double>(firstTop), m_bottoms[i]);
@@ -232,6 +234,7 @@ void Page::runEditing(Command command)
     case Command::Bold: m_document.toggleStyle(Bold); break;
     case Command::Italic: m_document.toggleStyle(Italic); break;
     case Command::Underline: m_document.toggleStyle(Underline); break;
+    case Command::NoteStyle: m_document.toggleStyle(Noted); break;
     case Command::Dual: m_document.toggleDual(); break;
     case Command::Copy: // with nothing selected the clipboard keeps what the writer put there
         if (hasSelection())
@@ -254,6 +257,9 @@ void Page::runEditing(Command command)
         setKind(static_cast<DivType>(Scene + (static_cast<int>(command) - static_cast<int>(Command::KindScene))),
                 command == Command::KindParenthetical);
         break;
+    case Command::KindNote: setKind(Note); break;
+    case Command::KindSection: setKind(Section); break;
+    case Command::KindSynopsis: setKind(Synopsis); break;
     case Command::PageBreak: m_document.insertParagraph(PageBreak); break;
     case Command::Undo:
     case Command::Redo:

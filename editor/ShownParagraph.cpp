@@ -12,7 +12,35 @@
 namespace {
 const sf::Color textColour(0, 0, 0, 255);
 const sf::Color ruleColour(150, 150, 150, 255);
+const sf::Color noteColour(0, 120, 80);       // the writer's notes, in the paragraph or of their own
+const sf::Color sectionColour(40, 70, 150);   // the outline's headings
+const sf::Color synopsisColour(105, 105, 105);
+const sf::Color bonedColour(160, 160, 160);   // text set aside
 constexpr unsigned ruleLabelSize = 14;
+
+// The colour of a paragraph's letters by its kind, and of a letter by its style.
+sf::Color kindColour(DivType kind)
+{
+    switch (kind) {
+    case Note: return noteColour;
+    case Section: return sectionColour;
+    case Synopsis: return synopsisColour;
+    case Boneyard: return bonedColour;
+    default: return textColour;
+    }
+}
+
+sf::Color letterColour(DivType kind, std::uint8_t style)
+{
+    return style & Noted ? noteColour : style & Boned ? bonedColour : kindColour(kind);
+}
+
+constexpr std::uint8_t tones = 3; // the kind's colour, a note's, a boned letter's
+
+std::uint8_t toneOf(std::uint8_t style)
+{
+    return style & Noted ? 1 : style & Boned ? 2 : 0;
+}
 } // namespace
 
 ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const SheetLayout& sheet, const Faces& faces)
@@ -54,10 +82,10 @@ ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const S
     m_origin = {std::floor(Sheet::left + layout.marginLeft + shift), std::floor(layout.marginTop)};
 }
 
-sf::Text ShownParagraph::faceText(bool bold, bool italic, const sf::String& letters) const
+sf::Text ShownParagraph::faceText(bool bold, bool italic, const sf::String& letters, sf::Color colour) const
 {
     sf::Text text;
-    text.setFillColor(textColour);
+    text.setFillColor(colour);
     text.setCharacterSize(Sheet::characterSize);
     if (const sf::Font* face = m_typeface->face(bold, italic))
         text.setFont(*face);
@@ -69,7 +97,7 @@ sf::Text ShownParagraph::faceText(bool bold, bool italic, const sf::String& lett
 const sf::Text& ShownParagraph::display() const
 {
     if (!m_text)
-        m_text = std::make_unique<sf::Text>(faceText(m_sheet.of(kind, column).bold, false, m_shown));
+        m_text = std::make_unique<sf::Text>(faceText(m_sheet.of(kind, column).bold, kind == Synopsis, m_shown, kindColour(kind)));
     return *m_text;
 }
 
@@ -191,13 +219,14 @@ void ShownParagraph::draw(sf::RenderTarget& target, sf::RenderStates states) con
         return;
     }
     if (m_faces.empty()) {
-        const bool boldKind = m_sheet.of(kind, column).bold;
-        for (std::uint8_t face = 0; face < 4; ++face) { // bold and italic as bits
+        const bool boldKind = m_sheet.of(kind, column).bold, italicKind = kind == Synopsis;
+        for (std::uint8_t face = 0; face < 4 * tones; ++face) { // bold and italic as bits, then the tone
             sf::String letters = m_shown;
             bool any = false;
             for (std::size_t i = 0; i < letters.getSize(); ++i) {
                 const std::uint8_t style = m_styles[i];
-                const std::uint8_t of = static_cast<std::uint8_t>(((style & Bold) || boldKind ? 1 : 0) | (style & Italic ? 2 : 0));
+                const std::uint8_t of = static_cast<std::uint8_t>(((style & Bold) || boldKind ? 1 : 0) |
+                                                                  ((style & Italic) || italicKind ? 2 : 0) | toneOf(style) * 4);
                 if (letters[i] == '\n')
                     continue;
                 if (of != face)
@@ -205,8 +234,9 @@ void ShownParagraph::draw(sf::RenderTarget& target, sf::RenderStates states) con
                 else
                     any = any || letters[i] != ' ';
             }
+            const std::uint8_t tone = face / 4;
             if (any)
-                m_faces.push_back(faceText(face & 1, face & 2, letters));
+                m_faces.push_back(faceText(face & 1, face & 2, letters, letterColour(kind, tone == 1 ? Noted : tone == 2 ? Boned : Plain)));
         }
     }
     for (const sf::Text& face : m_faces)

@@ -53,7 +53,7 @@ private:
     void drawPageBreak(sf::RenderTarget& target, sf::RenderStates states) const;
 
     // A text of one face: the letters of that face, the others left blank.
-    sf::Text faceText(bool bold, bool italic, const sf::String& letters) const;
+    sf::Text faceText(bool bold, bool italic, const sf::String& letters, sf::Color colour) const;
 
     SheetLayout m_sheet;
     const Faces* m_typeface;

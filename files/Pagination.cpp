@@ -11,15 +11,16 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace PrintLayout {
 Column columnOf(DivType kind, const Layout& layout)
 {
-    switch (kind) {
-    case Name: return layout.name;
-    case Parenthetical: return layout.parenthetical;
-    case Speech: return layout.dialogue;
-    case Transition: return layout.transition;
+    switch (kind >= 0 && static_cast<std::size_t>(kind) < kindCount ? kinds[kind].column : KindColumn::Action) {
+    case KindColumn::Name: return layout.name;
+    case KindColumn::Parenthetical: return layout.parenthetical;
+    case KindColumn::Dialogue: return layout.dialogue;
+    case KindColumn::Transition: return layout.transition;
     default: return layout.action;
     }
 }
@@ -123,6 +124,7 @@ struct Element {
     std::uint32_t cue = none;   // a dialogue's cue paragraph
     std::uint32_t cueRows = 0;  // the rows of the cue
     std::size_t right = 0;      // a pair: where the right half's rows begin
+    bool tight = false;         // no blank line before it: a line of the action above, or general text
 
     std::size_t height() const
     {
@@ -131,8 +133,11 @@ struct Element {
 };
 
 // The blank lines before an element that follows another on the page.
-std::size_t blankBefore(Type type, const Layout& layout)
+std::size_t blankBefore(const Element& e, const Layout& layout)
 {
+    const Type type = e.type;
+    if (e.tight)
+        return 0;
     return type == Type::Heading ? static_cast<std::size_t>(layout.linesBeforeHeading) : type == Type::Break ? 0 : 1;
 }
 
@@ -200,7 +205,7 @@ private:
     // as they are measured; the text a paragraph prints.
     const sf::String* printedText(std::uint32_t i)
     {
-        const Paragraph& paragraph = paragraphs[i];
+        const Paragraph& paragraph = printable(i);
         if (paragraph.kind == Scene || paragraph.kind == Transition) {
             speaker.clear();
             return &paragraph.text;
@@ -226,6 +231,17 @@ private:
         else
             speaker.clear();
         return text;
+    }
+
+    // The paragraph without its notes and boned letters, as it prints.
+    const Paragraph& printable(std::uint32_t i)
+    {
+        const Paragraph& paragraph = paragraphs[i];
+        if (!paragraph.hasUnprinted())
+            return paragraph;
+        stripped.push_back(printedPart(paragraph));
+        strippedOf[&stripped.back().text] = &stripped.back();
+        return stripped.back();
     }
 
     // The rows of a paragraph in a column from `from` in its text on: a parenthetical's
@@ -257,7 +273,7 @@ private:
             float indent = column.indent;
             if (kind == Transition)
                 indent += (column.width - static_cast<float>(length)) / charsPerInch;
-            else if (kind == Centered || centred)
+            else if (centred)
                 indent += std::max(0.f, column.width - static_cast<float>(length)) / 2 / charsPerInch;
             if (hangs && k == 0)
                 indent -= 1 / charsPerInch;
@@ -266,7 +282,7 @@ private:
         return synced;
     }
 
-    static bool spoken(DivType kind) { return kind == Parenthetical || kind == Speech; }
+    static bool spoken(DivType kind) { return spokenKind(kind); }
 
     // A speech block from paragraph i: its rows in the given columns.
     std::uint32_t dialogue(std::uint32_t i, Column name, Column parenthetical, Column speech, Element& e, bool half = false)
@@ -278,8 +294,8 @@ private:
             ++i;
         }
         for (; i < paragraphs.size() && spoken(kindOf(i)); ++i)
-            rowsOf(i, paragraphs[i].text, kindOf(i) == Speech ? speech : parenthetical,
-                   kindOf(i) == Speech ? Part::Speech : Part::Parenthetical, 0, e.rows);
+            rowsOf(i, printable(i).text, kindOf(i) == Parenthetical ? parenthetical : speech,
+                   kindOf(i) == Parenthetical ? Part::Parenthetical : Part::Speech, 0, e.rows);
         return i;
     }
 
@@ -301,6 +317,8 @@ private:
         if (kind == PageBreak) {
             e.type = Type::Break;
             e.end = ++i;
+        } else if (!printedKind(kind)) {
+            e.end = ++i; // the writer's own: notes, sections, synopses, the boneyard
         } else if (kind == Name || spoken(kind)) {
             const std::size_t end = speechBlockEnd(paragraphs, i);
             if (pairsWithNext(paragraphs, end)) {
@@ -318,8 +336,11 @@ private:
             e.end = i;
         } else {
             e.type = kind == Scene ? Type::Heading : kind == Transition ? Type::Transition : Type::Action;
-            rowsOf(i, *printedText(i), columnOf(kind, layout), Part::Other, 0, e.rows);
+            e.tight = kind == General || (paragraphs[i].continues && (kind == Directorial || kind == None));
+            rowsOf(i, *printedText(i), columnOf(kind, layout), Part::Other, 0, e.rows, kinds[kind].centred);
             e.end = ++i;
+            if (kinds[kind].newPage) // an act begins a page; at a page's top the break does nothing
+                elements.push_back({Type::Break, e.first, e.first, {}, speaker});
         }
         next = i;
         if (!e.rows.empty() || e.type == Type::Break)
@@ -454,7 +475,7 @@ private:
             if (const std::optional<std::size_t> split = leastSplit(e, 0))
                 return *split;
         if (keepsWithNext(i))
-            least += blankBefore(elements[i + 1].type, layout) + leastStart(i + 1, e.type == Type::Heading);
+            least += blankBefore(elements[i + 1], layout) + leastStart(i + 1, e.type == Type::Heading);
         return least;
     }
 
@@ -482,7 +503,7 @@ private:
         while (true) {
             if (used == 0 && whole && meets(e))
                 return;
-            const std::size_t blank = used > 0 ? blankBefore(e.type, layout) : 0;
+            const std::size_t blank = used > 0 ? blankBefore(e, layout) : 0;
             if (used + blank >= pageLines()) {
                 newPage();
                 continue;
@@ -491,7 +512,7 @@ private:
             const std::size_t left = e.height() - begin;
             std::size_t need = left;
             if (keepsWithNext(i))
-                need += blankBefore(elements[i + 1].type, layout) + leastStart(i + 1, e.type == Type::Heading);
+                need += blankBefore(elements[i + 1], layout) + leastStart(i + 1, e.type == Type::Heading);
             if (need <= room) {
                 put(e, begin, e.rows.size(), again, blank);
                 return;
@@ -626,9 +647,12 @@ private:
         const sf::Uint32* text = row.text->getData();
         PrintLine printed{shownText(kind, sf::String(std::basic_string<sf::Uint32>(text + row.span.begin, text + row.span.end))),
                           row.indent, kind == Scene, row.paragraph, at, {}};
-        if (paragraph.styled() && printed.text.getSize() > 0 && row.text == &paragraph.text)
+        const auto found = strippedOf.find(row.text);
+        const Paragraph& source = found != strippedOf.end() ? *found->second : paragraph;
+        const std::uint8_t underline = kinds[kind].underlined ? Underline : Plain;
+        if ((source.styled() || underline) && printed.text.getSize() > 0 && (row.text == &source.text))
             for (std::uint32_t k = row.span.begin; k < row.span.end; ++k)
-                printed.styles.push_back(paragraph.styleAt(k));
+                printed.styles.push_back(static_cast<std::uint8_t>(source.styleAt(k) | underline));
         out.pages.back().lines.push_back(std::move(printed));
     }
 
@@ -655,6 +679,8 @@ private:
     std::uint32_t stopAt = 0;
     std::pair<std::uint32_t, std::uint32_t> stopRow;
     std::deque<sf::String> continued; // the cues printed with " (CONT'D)"
+    std::deque<Paragraph> stripped;   // paragraphs with notes in them, as they print
+    std::unordered_map<const sf::String*, const Paragraph*> strippedOf;
     std::deque<Element> elements;
     std::vector<std::uint32_t> pageOf; // from `base` on
     mutable std::vector<Span> scratch;

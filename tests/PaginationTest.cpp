@@ -311,7 +311,12 @@ std::string brokenRule(const Script& script, const Pagination& pagination)
                 words[lines[r].paragraph] += " " + lines[r].text.toAnsiString();
     }
     for (std::size_t i = 0; i < script.paragraphs.size(); ++i) {
-        std::istringstream expected(script.paragraphs[i].text.toAnsiString()), got(words[i]);
+        if (!printedKind(script.paragraphs[i].kind)) { // the writer's own: sections, synopses, notes, the boneyard
+            if (!words[i].empty())
+                return "paragraph " + std::to_string(i) + " is the writer's own, and printed";
+            continue;
+        }
+        std::istringstream expected(printedPart(script.paragraphs[i]).text.toAnsiString()), got(words[i]);
         std::string a, b;
         while (expected >> a) {
             if (!(got >> b) || (b != a && b != std::string(a.size(), ' ') && !std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -11,6 +11,9 @@ const sf::Color rowColour(210, 210, 225, 255);
 const sf::Color currentFill(255, 200, 255, 255);
 const sf::Color currentText(0, 0, 0, 255);
 const sf::Color headerColour(170, 170, 200, 255);
+const sf::Color sectionRowColour(150, 185, 255, 255);
+const sf::Color synopsisRowColour(150, 150, 170, 255);
+constexpr float foldMarkWidth = 24; // pixels at a section row's start where a press folds
 constexpr float headerHeight = 26; // "Scenes" above the rows
 } // namespace
 
@@ -32,7 +35,14 @@ void SceneList::place(float top, float bottom)
 
 void SceneList::setScenes(std::vector<Scene> scenes)
 {
+    if (scenes.size() != m_scenes.size())
+        m_folded.assign(scenes.size(), false);
     m_scenes = std::move(scenes);
+    m_ordinals.assign(m_scenes.size(), 0);
+    std::uint32_t count = 0;
+    for (std::size_t i = 0; i < m_scenes.size(); ++i)
+        m_ordinals[i] = m_scenes[i].kind == ::Scene ? ++count : count;
+    showRows();
     ++m_version;
     m_first = std::min(m_first, m_scenes.size());
     if (m_current >= static_cast<int>(m_scenes.size()))
@@ -56,6 +66,45 @@ void SceneList::setHeading(std::size_t scene, const sf::String& heading)
     }
 }
 
+void SceneList::showRows()
+{
+    m_shown.clear();
+    for (std::size_t i = 0; i < m_scenes.size(); ++i)
+        if (!hidden(i))
+            m_shown.push_back(i);
+    m_first = std::min(m_first, m_shown.size());
+}
+
+bool SceneList::hidden(std::size_t row) const
+{
+    // Under a folded section: one above it of a lower level (a scene and a synopsis are
+    // under every section) with no section between of that level or lower.
+    std::uint8_t reach = row < m_scenes.size() && m_scenes[row].kind == Section ? m_scenes[row].level : 255;
+    for (std::size_t i = row; i-- > 0;) {
+        if (m_scenes[i].kind != Section || m_scenes[i].level >= reach)
+            continue;
+        if (i < m_folded.size() && m_folded[i])
+            return true;
+        reach = m_scenes[i].level;
+    }
+    return false;
+}
+
+void SceneList::toggleFold(std::size_t row)
+{
+    if (row >= m_scenes.size() || m_scenes[row].kind != Section)
+        return;
+    m_folded.resize(m_scenes.size(), false);
+    m_folded[row] = !m_folded[row];
+    showRows();
+    ++m_version;
+}
+
+std::size_t SceneList::shownIndex(std::size_t row) const
+{
+    return static_cast<std::size_t>(std::lower_bound(m_shown.begin(), m_shown.end(), row) - m_shown.begin());
+}
+
 std::size_t SceneList::visibleRows() const
 {
     const float room = m_bottom - m_top - headerHeight;
@@ -67,7 +116,7 @@ void SceneList::setCurrent(int scene)
     m_current = scene;
     if (scene < 0)
         return;
-    const std::size_t row = static_cast<std::size_t>(scene), rows = std::max<std::size_t>(visibleRows(), 1);
+    const std::size_t row = shownIndex(static_cast<std::size_t>(scene)), rows = std::max<std::size_t>(visibleRows(), 1);
     if (row < m_first)
         m_first = row;
     else if (row >= m_first + rows)
@@ -76,13 +125,27 @@ void SceneList::setCurrent(int scene)
 
 void SceneList::scrollBy(long rows)
 {
-    const long most = std::max(0L, static_cast<long>(m_scenes.size()) - static_cast<long>(visibleRows()));
+    const long most = std::max(0L, static_cast<long>(m_shown.size()) - static_cast<long>(visibleRows()));
     m_first = static_cast<std::size_t>(std::clamp(static_cast<long>(m_first) + rows, 0L, most));
 }
 
 std::string SceneList::rowText(std::size_t scene) const
 {
-    const std::string number = std::to_string(scene + 1) + "  ";
+    const Scene& row = m_scenes[scene];
+    if (row.kind != ::Scene) {
+        std::string lead = row.kind == Section ? std::string(2 * (std::max<std::uint8_t>(row.level, 1) - 1), ' ') +
+                                                     (scene < m_folded.size() && m_folded[scene] ? "+ " : "- ")
+                                               : "    = ";
+        const std::size_t leadCells = fromUtf8(lead).getSize();
+        sf::String text = row.heading;
+        if (text.getSize() + leadCells > rowChars) {
+            text = text.substring(0, rowChars - leadCells - 1);
+            text += sf::String(static_cast<sf::Uint32>(0x2026));
+        }
+        return lead + toUtf8(text);
+    }
+    const std::string own = toUtf8(row.number).substr(0, 8); // a file's own number, ASCII as a rule
+    const std::string number = (row.number.isEmpty() ? std::to_string(m_ordinals[scene]) : own) + "  ";
     const std::string page = "p. " + std::to_string(m_scenes[scene].page);
     const std::size_t room = rowChars - number.size() - page.size() - 2; // two spaces before the page at least
     sf::String heading = m_scenes[scene].heading;
@@ -106,7 +169,10 @@ void SceneList::handleEvent(const sf::Event& event)
             scrollBy(event.mouseWheelScroll.delta > 0 ? -3 : 3);
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
         const std::optional<std::size_t> row = rowAt(event.mouseButton.x, event.mouseButton.y);
-        if (row && onPick)
+        if (row && m_scenes[*row].kind == Section && toView(event.mouseButton.x, event.mouseButton.y).x < left + foldMarkWidth +
+                                                                                   2 * (m_scenes[*row].level - 1) * 10.f)
+            toggleFold(*row);
+        else if (row && onPick)
             onPick(*row);
     }
 }
@@ -117,8 +183,8 @@ std::optional<std::size_t> SceneList::rowAt(int x, int y) const
     if (!isOpen() || !background.getGlobalBounds().contains(p) || p.y < m_top + headerHeight)
         return std::nullopt;
     const std::size_t row = m_first + static_cast<std::size_t>((p.y - m_top - headerHeight) / rowHeight);
-    if (row < m_scenes.size() && row < m_first + visibleRows())
-        return row;
+    if (row < m_shown.size() && row < m_first + visibleRows())
+        return m_shown[row];
     return std::nullopt;
 }
 
@@ -138,24 +204,31 @@ void SceneList::draw(sf::RenderTarget& target, sf::RenderStates) const
     if (!faces.regular() || !visible || m_bottom - m_top < headerHeight)
         return;
     target.setView(view);
-    sf::Text header("Scenes", *faces.regular(), 14);
+    sf::Text header("Outline", *faces.regular(), 14);
     header.setFillColor(headerColour);
     header.setPosition(left, m_top + 4);
     target.draw(header);
-    const std::size_t end = std::min(m_scenes.size(), m_first + visibleRows());
-    // The rows in view as one text (the caret's row apart, on its mark), made again only
-    // when what they show changed.
+    const std::size_t end = std::min(m_shown.size(), m_first + visibleRows());
+    // The rows in view as one text a colour (the caret's row apart, on its mark), made
+    // again only when what they show changed.
     if (m_madeFirst != m_first || m_madeEnd != end || m_madeCurrent != m_current || m_madeVersion != m_version) {
-        sf::String rows, current;
-        for (std::size_t i = m_first; i < end; ++i) {
+        sf::String rows, sections, synopses, current;
+        for (std::size_t k = m_first; k < end; ++k) {
+            const std::size_t i = m_shown[k];
             const sf::String row = fromUtf8(rowText(i));
+            const DivType kind = m_scenes[i].kind;
             if (static_cast<int>(i) == m_current)
                 current = row;
             else
-                rows += row;
-            rows += "\n";
+                (kind == Section ? sections : kind == Synopsis ? synopses : rows) += row;
+            for (sf::String* text : {&rows, &sections, &synopses})
+                *text += "\n";
         }
-        for (sf::Text* text : {&m_rows, &m_currentRow}) {
+        m_sections.setString(sections);
+        m_sections.setFillColor(sectionRowColour);
+        m_synopses.setString(synopses);
+        m_synopses.setFillColor(synopsisRowColour);
+        for (sf::Text* text : {&m_rows, &m_currentRow, &m_sections, &m_synopses}) {
             text->setFont(*faces.regular());
             text->setCharacterSize(characterSize);
             text->setLineSpacing(rowHeight / faces.regular()->getLineSpacing(characterSize));
@@ -170,8 +243,9 @@ void SceneList::draw(sf::RenderTarget& target, sf::RenderStates) const
         m_madeVersion = m_version;
     }
     const float top = m_top + headerHeight;
-    if (m_current >= static_cast<int>(m_first) && m_current < static_cast<int>(end)) {
-        const float y = top + rowHeight * static_cast<float>(m_current - static_cast<int>(m_first));
+    const std::size_t currentAt = m_current >= 0 ? shownIndex(static_cast<std::size_t>(m_current)) : m_shown.size();
+    if (currentAt >= m_first && currentAt < end && m_shown[currentAt] == static_cast<std::size_t>(m_current)) {
+        const float y = top + rowHeight * static_cast<float>(currentAt - m_first);
         sf::RectangleShape mark({width, rowHeight});
         mark.setFillColor(currentFill);
         mark.setPosition(left, y);
@@ -179,6 +253,8 @@ void SceneList::draw(sf::RenderTarget& target, sf::RenderStates) const
         m_currentRow.setPosition(left + 4, y + 2);
         target.draw(m_currentRow);
     }
-    m_rows.setPosition(left + 4, top + 2);
-    target.draw(m_rows);
+    for (sf::Text* text : {&m_rows, &m_sections, &m_synopses}) {
+        text->setPosition(left + 4, top + 2);
+        target.draw(*text);
+    }
 }

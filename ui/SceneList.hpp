@@ -2,6 +2,8 @@
 
 #include "ui/Group.hpp"
 
+#include "document/DivType.hpp"
+
 #include <SFML/Graphics/Text.hpp>
 
 #include <cstdint>
@@ -10,14 +12,19 @@
 #include <string>
 #include <vector>
 
-// The script's scenes in the left column: a row for each scene heading with its number,
-// the heading (cut to fit with "…") and its printed page, the caret's scene marked. A
-// press on a row picks that scene; the wheel scrolls the list.
+// The script's outline in the left column: a row for each scene heading with its number,
+// the heading (cut to fit with "…") and its printed page; the sections above them, each
+// level indented, and each synopsis under its scene or section in a lighter colour. The
+// caret's row is marked. A press on a row picks it; a press on a section's marker folds
+// or unfolds what is under it; the wheel scrolls the list.
 class SceneList : public Group {
 public:
     struct Scene {
-        sf::String heading; // as shown
-        std::uint32_t page; // printed page, from 1
+        sf::String heading;     // as shown
+        std::uint32_t page;     // printed page, from 1
+        DivType kind = ::Scene; // or Section, Synopsis
+        std::uint8_t level = 0; // a section's
+        sf::String number;      // a heading's own scene number; empty for the count
     };
     static constexpr float left = 15, width = 425;
     static constexpr float rowHeight = 24; // pixels
@@ -41,8 +48,12 @@ public:
     void setCurrent(int scene);
     const std::vector<Scene>& scenes() const { return m_scenes; }
     int current() const { return m_current; }
-    // A row as it reads: "12  EXT. CAMPFIRE - NIGHT   p. 4", its page at the row's end.
+    // A row as it reads: "12  EXT. CAMPFIRE - NIGHT   p. 4", its page at the row's end;
+    // "- ACT ONE" for a section ("+" folded), "    = the synopsis".
     std::string rowText(std::size_t scene) const;
+    // Folds or unfolds the rows under a section's row.
+    void toggleFold(std::size_t row);
+    bool hidden(std::size_t row) const; // under a folded section
 
     std::function<void(std::size_t scene)> onPick;
 
@@ -51,7 +62,14 @@ private:
     std::size_t visibleRows() const;
     void scrollBy(long rows);
 
+    void showRows(); // which rows the folds leave in view
+    std::size_t shownIndex(std::size_t row) const; // a row's place among those in view
+
     std::vector<Scene> m_scenes;
+    std::vector<std::uint32_t> m_ordinals; // each heading's count among the headings, from 1
+    std::vector<bool> m_folded;            // by row: a section folded
+    std::vector<std::size_t> m_shown;      // the rows in view, in order
+    mutable sf::Text m_sections, m_synopses;
     unsigned m_version = 0; // counts the changes of the rows
     mutable sf::Text m_rows, m_currentRow;
     mutable std::size_t m_madeFirst = 0, m_madeEnd = 0; // what the texts were made of
