@@ -4,9 +4,9 @@
 #include <filesystem>
 
 void ExportJob::start(const Script& script, const std::string& targetBase, const Paper& paper, Clock::time_point now,
-                      SceneNumbers numbers)
+                      PrintOptions options)
 {
-    m_pdf = std::make_unique<PdfExport>(m_converter, script, targetBase, paper, numbers);
+    m_pdf = std::make_unique<PdfExport>(m_converter, script, targetBase, paper, options);
     m_begun = now;
     m_seconds = -1;
 }

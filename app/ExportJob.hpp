@@ -19,7 +19,7 @@ public:
 
     bool running() const { return m_pdf != nullptr; }
     void start(const Script& script, const std::string& targetBase, const Paper& paper, Clock::time_point now,
-               SceneNumbers numbers = SceneNumbers::None);
+               PrintOptions options = {});
     // Looks at the converter, ending it once it has run too long. When the export has
     // ended it returns true, with `problem` saying why when it failed.
     bool ended(Clock::time_point now, std::string& problem);

@@ -411,7 +411,8 @@ bool ScriptFiles::exportAs(int filter, const std::string& target)
     switch (filter) {
     case ExportFilter::pdfLetter:
     case ExportFilter::pdfA4:
-        m_export.start(script, target, filter == ExportFilter::pdfA4 ? a4 : usLetter, Clock::now(), m_settings.sceneNumbers);
+        m_export.start(script, target, filter == ExportFilter::pdfA4 ? a4 : usLetter, Clock::now(),
+                       PrintOptions(m_settings.sceneNumbers, m_settings.notes));
         m_status.notice.clear();
         tick(Clock::now());
         return m_export.running() || m_status.saveProblem.empty(); // done or under way

@@ -87,7 +87,7 @@ bool exportFdx(const Script& script, const std::string& targetBase, const Overwr
 }
 
 PdfExport::PdfExport(const Converter& converter, const Script& script, const std::string& targetBase, const Paper& paper,
-                     SceneNumbers numbers)
+                     PrintOptions options)
     : pdf(targetBase + ".pdf")
 {
     std::error_code made;
@@ -98,7 +98,7 @@ PdfExport::PdfExport(const Converter& converter, const Script& script, const std
     bool written = fd >= 0;
     if (written) {
         printFile = print;
-        const std::string bytes = printHtml(script, paginate(script), paper, PrintLayout::finalDraft, numbers);
+        const std::string bytes = printHtml(script, paginate(script), paper, PrintLayout::finalDraft, options);
         for (std::size_t done = 0; written && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
             written = n > 0 || (n < 0 && errno == EINTR);
@@ -146,9 +146,9 @@ PdfExport::~PdfExport()
 }
 
 bool exportPdf(const Converter& converter, const Script& script, const std::string& targetBase, const Paper& paper,
-               SceneNumbers numbers)
+               PrintOptions options)
 {
-    PdfExport running(converter, script, targetBase, paper, numbers);
+    PdfExport running(converter, script, targetBase, paper, options);
     while (running.poll() == Conversion::State::Running)
         usleep(5000);
     return running.poll() == Conversion::State::Done;

@@ -47,7 +47,7 @@ void removeStalePrintFiles(const std::filesystem::path& folder = printFolder);
 class PdfExport {
 public:
     PdfExport(const Converter& converter, const Script& script, const std::string& targetBase, const Paper& paper,
-              SceneNumbers numbers = SceneNumbers::None);
+              PrintOptions options = {});
     PdfExport(const PdfExport&) = delete;
     PdfExport& operator=(const PdfExport&) = delete;
     ~PdfExport();
@@ -66,4 +66,4 @@ private:
 
 // The same, waited for: true once the PDF is in place.
 bool exportPdf(const Converter& converter, const Script& script, const std::string& targetBase, const Paper& paper,
-               SceneNumbers numbers = SceneNumbers::None);
+               PrintOptions options = {});

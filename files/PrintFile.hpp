@@ -25,8 +25,22 @@ constexpr Paper usLetter{"Letter", 8.5f, 11.0f};
 constexpr Paper a4{"A4", 8.27f, 11.69f};
 
 // Where a scene heading's number prints: beside it at the left (starting 0.75 in from the
-// paper's left edge), at the right (ending 7.375 in), at both or nowhere.
+// paper's left edge), at the right (ending 7.375 in), at both or nowhere. A heading's own
+// number ("12A") prints in place of its count.
 enum class SceneNumbers { None, Left, Right, Both };
+
+// Whether the writer's notes print: not at all, or at the foot of the page they stand on,
+// in a smaller type below the page's lines.
+enum class PrintedNotes { None, AtFoot };
+
+struct PrintOptions {
+    PrintOptions(SceneNumbers sceneNumbers = SceneNumbers::None, PrintedNotes printedNotes = PrintedNotes::None)
+        : numbers(sceneNumbers), notes(printedNotes)
+    {
+    }
+    SceneNumbers numbers;
+    PrintedNotes notes;
+};
 
 namespace PrintFile {
 constexpr float pointsPerPixel = 34.0f / 59.0f; // measured on the converter
@@ -40,4 +54,4 @@ constexpr float numberToText = 0.5f;   // inches from the page number's line to 
 
 std::string printHtml(const Script& script, const Pagination& pagination, const Paper& paper,
                       const PrintLayout::Layout& layout = PrintLayout::finalDraft,
-                      SceneNumbers numbers = SceneNumbers::None);
+                      PrintOptions options = {});

@@ -11,10 +11,11 @@ struct Key {
     const char* name;
     std::vector<const char*> values;
 };
-const std::array<Key, 3> keys = {{
+const std::array<Key, 4> keys = {{
     {"enter-and-tab", {"quillmere", "final-draft"}},
     {"lines-on-screen", {"editor", "as-printed"}},
     {"scene-numbers", {"none", "left", "right", "both"}},
+    {"notes-in-print", {"none", "at-foot"}},
 }};
 
 std::size_t valueOf(const Settings& settings, std::size_t key)
@@ -22,7 +23,8 @@ std::size_t valueOf(const Settings& settings, std::size_t key)
     switch (key) {
     case 0: return static_cast<std::size_t>(settings.keys);
     case 1: return static_cast<std::size_t>(settings.lines);
-    default: return static_cast<std::size_t>(settings.sceneNumbers);
+    case 2: return static_cast<std::size_t>(settings.sceneNumbers);
+    default: return static_cast<std::size_t>(settings.notes);
     }
 }
 
@@ -31,7 +33,8 @@ void setValue(Settings& settings, std::size_t key, int value)
     switch (key) {
     case 0: settings.keys = static_cast<KeyChain>(value); break;
     case 1: settings.lines = static_cast<ScreenLines>(value); break;
-    default: settings.sceneNumbers = static_cast<SceneNumbers>(value);
+    case 2: settings.sceneNumbers = static_cast<SceneNumbers>(value); break;
+    default: settings.notes = static_cast<PrintedNotes>(value);
     }
 }
 

@@ -20,6 +20,7 @@ struct Settings {
     KeyChain keys = KeyChain::Quillmere;
     ScreenLines lines = ScreenLines::Editor;
     SceneNumbers sceneNumbers = SceneNumbers::None;
+    PrintedNotes notes = PrintedNotes::None;
     std::vector<std::pair<std::string, std::string>> unknown; // in the file's order
 };
 

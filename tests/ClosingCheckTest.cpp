@@ -46,6 +46,7 @@ TEST_F(ClosingCheckTest, SaveAndQuitStaysOpenWhenTheSaveFails)
 {
     ASSERT_TRUE(app->files().saveAs("act1"));
     type("y");
+    app->recovery().journal().flush(); // its thread writes in the folder no more
     std::filesystem::remove_all(folder / "user");
     writeBytes(folder / "user", "a file where the folder should be");
     saveAndQuit();

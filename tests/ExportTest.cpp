@@ -129,6 +129,7 @@ TEST_F(ExportTest, AFailedConversionKeepsTheScriptSavedAndTheOldPdf)
 TEST_F(ExportTest, AFailedSaveStopsTheExport)
 {
     type("y");
+    app->recovery().journal().flush(); // its thread writes in the folder no more
     fs::remove_all(folder / "user");
     writeBytes(folder / "user", "a file where the folder should be");
     desktop.choice = {(folder / "out" / "act1").string(), ExportFilter::pdfLetter};

@@ -136,11 +136,16 @@ TEST(JournalTest, AnEditOfEveryKindIsReplayed)
 {
     for (const KindNames& kind : kinds) {
         const Paragraph before{kind.kind, "Rain"};
-        const Paragraph after{kind.kind, "Rain!", {Plain, Italic, Plain, Plain, Bold}, kind.kind == Name};
+        Paragraph after{kind.kind, "Rain!", {Plain, Italic, Noted, Boned, Bold}, kind.kind == Name};
+        after.continues = kind.kind == Directorial;
+        after.level = kind.kind == Section ? 3 : 0;
+        after.number = kind.kind == Scene ? "4A" : "";
+        after.foreign = {kind.kind == Scene ? "<Paragraph/>" : "", 1ull << 40, " A=\"1\"", ""};
         Script script("T", "A", {{Scene, "HALL"}, before});
         const std::string journal = journalHeader(copyBytes) + journalEntry({1, {before}, {after}, {}, {}, {}}, false);
         EXPECT_EQ(replayJournal(journal, copyBytes, script).applied, 1u) << kind.file;
         EXPECT_EQ(script.paragraphs[1], after) << kind.file;
+        EXPECT_EQ(script.paragraphs[1].foreign, after.foreign) << kind.file;
     }
 }
 

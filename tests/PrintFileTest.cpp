@@ -270,3 +270,25 @@ TEST_F(PrintFileTest, SceneNumbersStandBesideTheirHeadings)
         EXPECT_EQ(std::distance(std::sregex_iterator(html.begin(), html.end(), number), std::sregex_iterator()), count);
     }
 }
+
+// The writer's own print nowhere: sections, synopses, the boneyard, notes unless asked, then
+// at the foot of their page; a heading's own number prints in place of its count.
+TEST_F(PrintFileTest, OnlyTheScriptPrintsAndNotesWhenAsked)
+{
+    Paragraph heading{Scene, "INT. HALL - DAY"};
+    heading.number = "4A";
+    Script script{"", "", {{Section, "Act One"}, {Synopsis, "Bob waits."}, heading, marked(Directorial, U"Rain<n>louder?</n>."),
+                           {Note, "Ask Jen."}, {Boneyard, "Old line."}, {NewAct, "Act Two"}, {Directorial, "Snow."}}};
+    ASSERT_TRUE(exportPdf(converter, script, "script", usLetter, PrintOptions(SceneNumbers::Left, PrintedNotes::AtFoot)));
+    std::vector<std::vector<std::string>> pages;
+    for (const PdfPage& page : readPdf("script.pdf")) {
+        pages.emplace_back();
+        for (const auto& [top, words] : linesOf(page))
+            pages.back().push_back(textOf(words));
+    }
+    EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"4A INT. HALL - DAY", "Rain.", "Note: louder?", "Note: Ask Jen."},
+                                                            {"2.", "ACT TWO", "Snow."}}));
+    const std::string plain = printHtml(script, paginate(script), usLetter);
+    for (const char* unprinted : {"Act One", "Bob waits", "louder", "Ask Jen", "Old line", "4A"})
+        EXPECT_EQ(plain.find(unprinted), std::string::npos) << unprinted;
+}

@@ -62,6 +62,20 @@ Script everyElement()
     script.notes = u32(U"\u00a9 2003 Columbia Pictures");
     script.paragraphs = {{Scene, "INT. RIVER - DAY"}, {Directorial, "A fish."}, {Transition, "CUT TO:"},
                          {PageBreak, ""},        {Centered, "THE END"}};
+    // What the writer puts beside the script, and what another program's file kept.
+    Paragraph section{Section, "Act One"}, numbered{Scene, "EXT. BANK"}, line = marked(Directorial, U"↳Swims <n>slower?</n> on<x> and on</x>.");
+    section.level = 2;
+    numbered.number = "12A";
+    numbered.foreign = {"<Paragraph Type=\"Scene Heading\">\n\t<Text>EXT. BANK</Text>\n</Paragraph>", 77, " Custom=\"a&amp;b\"",
+                        "<SceneProperties Title=\"\"/>"};
+    script.paragraphs.insert(script.paragraphs.begin(), {section, {Synopsis, "The river."}, {Note, "Ask Jen."}, numbered, line,
+                                                         {Boneyard, " set aside "}, {NewAct, "ACT TWO"}, {Lyric, "La la."}});
+    script.titleExtras = {{"Copyright", "(c) 2026\nAnn", 2}};
+    script.titleOrder = {"Title", "Author", "Copyright"};
+    script.foreignFormat = "fdx";
+    script.foreignBlocks = {"<SmartType>\n  <Characters/>\n</SmartType>"};
+    script.foreignTitlePage = "<TitlePage><Content/></TitlePage>";
+    script.foreignTitleLines.title = "Big Fish";
     return script;
 }
 
@@ -72,6 +86,8 @@ TEST_F(ScriptWriterTest, RoundTripGivesIdenticalBytes)
         const std::optional<Script> loaded = loadScript("user/a.html");
         ASSERT_TRUE(loaded);
         EXPECT_EQ(*loaded, script);
+        for (std::size_t i = 0; i < script.paragraphs.size(); ++i) // not compared with the paragraphs
+            EXPECT_EQ(loaded->paragraphs[i].foreign, script.paragraphs[i].foreign) << i;
         ASSERT_TRUE(writeScript(*loaded, "user/b", false));
         EXPECT_EQ(readBytes("user/a.html"), readBytes("user/b.html"));
     }
