@@ -214,6 +214,9 @@ bool ScriptFiles::open(const OpenChoice& choice)
     m_status.notice = replayed;
     if (!report.problems.empty())
         m_status.notice = report.said();
+    if (choice.kind == OpenChoice::Kind::Fountain) // the list marks it until it reads clean
+        report.problems.empty() ? void(fileList.importProblems.erase(choice.name))
+                                : void(fileList.importProblems[choice.name] = report.problems.size());
     m_recovery.opened(recovered ? choice.name : std::string(), olderCopy, Clock::now());
     return true;
 }

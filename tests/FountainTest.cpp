@@ -285,6 +285,18 @@ TEST(FountainReading, NothingIsDroppedAndWhatIsOddIsReported)
     }
 }
 
+// A file that uses every element of the syntax in its usual form comes back line for line.
+TEST(FountainWriting, AFileOfEveryElementComesBackLineForLine)
+{
+    const std::string file = readBytes(std::filesystem::path(QUILLMERE_TESTDATA) / "every-element.fountain");
+    const std::optional<Script> script = parseFountain(file);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(countKinds(*script), (std::map<DivType, int>{{Scene, 3}, {Directorial, 5}, {Name, 2}, {Parenthetical, 1}, {Speech, 4},
+                                                           {Transition, 2}, {Centered, 1}, {PageBreak, 1}, {Note, 1}, {Section, 3},
+                                                           {Synopsis, 2}, {Boneyard, 2}, {NewAct, 1}, {Lyric, 3}}));
+    EXPECT_EQ(fountainText(*script), file);
+}
+
 // The title page's keys all kept, in their order; the known ones in the fields.
 TEST(FountainReading, TitlePageKeysAreKeptInTheirOrder)
 {
@@ -431,6 +443,9 @@ TEST_F(FountainInTheEditor, AnUnclosedBoneyardIsSaidAtTheWindowsFoot)
     ASSERT_TRUE(app->files().open({OpenChoice::Kind::Fountain, "cut"}));
     EXPECT_EQ(page().size(), 6u) << "the lines it sets aside are kept";
     EXPECT_EQ(app->footLine(), "Line 4: a /* never closed sets aside the 4 lines from it to the end");
+    app->files().fileList.setOpen(true);
+    EXPECT_EQ(app->files().fileList.entries.back().label.getString(), "cut (Fountain, 1 to check)");
+    app->files().fileList.setOpen(false);
     ASSERT_TRUE(openScript(""));
     EXPECT_EQ(app->footLine(), "");
 }

@@ -88,7 +88,8 @@ void FileList::buildButtons()
         else if (opens.kind == OpenChoice::Kind::Template)
             label = "Empty";
         else if (opens.kind == OpenChoice::Kind::Fountain)
-            label += " (Fountain)";
+            label += importProblems.count(opens.name) ? " (Fountain, " + std::to_string(importProblems.at(opens.name)) + " to check)"
+                                                      : std::string(" (Fountain)");
         else if (opens.kind == OpenChoice::Kind::FinalDraft)
             label += " (Final Draft)";
         entries[e].bind(*window, view, faces);

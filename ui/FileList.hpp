@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     std::vector<RecoveredCopy> recovered;
     std::vector<std::string> fountains; // stems of the Fountain files, listed after the scripts
     std::vector<std::string> fdxs;      // stems of the Final Draft files, listed last
+    // The Fountain files whose reading found what it could not keep as written, by stem,
+    // with how many such places: marked in the list.
+    std::map<std::string, std::size_t> importProblems;
     std::vector<Button> entries;        // the recovered copies, one per name, the Fountain and Final Draft files
     Button openButton;
     Button deleteButton;
