@@ -6,6 +6,8 @@
 //   frame      drawing, and the work due at a moment
 #include "app/App.hpp"
 
+#include "files/ScriptLayout.hpp"
+
 #include "files/Export.hpp"
 #include "files/UserFolder.hpp"
 #include "platform/WindowManager.hpp"
@@ -86,6 +88,8 @@ void App::load(Script script, bool asSaved)
 // page open beside it.
 void App::showOpened()
 {
+    if (m_page.layout().asPrinted()) // as the script asks to be printed
+        m_page.setLayout(SheetLayout(true, layoutFor(m_document.script())));
     m_page.focus();
     m_page.resetView();
     m_titlePage.unfocus();
@@ -99,7 +103,7 @@ void App::applySettings(const Settings&, const Settings& now)
     m_page.setKeyChain(now.keys);
     const bool printed = now.lines == ScreenLines::AsPrinted;
     if (printed != m_page.layout().asPrinted()) {
-        m_page.setLayout(SheetLayout(printed));
+        m_page.setLayout(SheetLayout(printed, layoutFor(m_document.script())));
         m_page.showCaret(topInset());
     }
 }

@@ -1,5 +1,7 @@
 #include "app/ScenesAndPages.hpp"
 
+#include "files/ScriptLayout.hpp"
+
 #include <algorithm>
 
 namespace {
@@ -60,9 +62,10 @@ void ScenesAndPages::noteRows(std::uint32_t at, const std::vector<Paragraph>& be
     }
 }
 
-void ScenesAndPages::replaced(const Document&)
+void ScenesAndPages::replaced(const Document& document)
 {
     m_pagesStale = m_rowsStale = true;
+    m_layout = layoutFor(document.script());
 }
 
 std::uint32_t ScenesAndPages::pageOf(std::uint32_t paragraph) const
@@ -74,7 +77,7 @@ bool ScenesAndPages::follow(const Script& script, std::uint32_t caretParagraph, 
 {
     const bool paginated = m_pagesStale || m_changed;
     if (m_pagesStale) {
-        m_pages = paginate(script.paragraphs, false);
+        m_pages = paginate(script.paragraphs, false, m_layout);
     } else if (m_changed) {
         // A script keeps one paragraph when all are taken away, so the shift is counted
         // from the sizes, and the range holds at least the first paragraph.
@@ -82,7 +85,7 @@ bool ScenesAndPages::follow(const Script& script, std::uint32_t caretParagraph, 
         const auto size = static_cast<std::uint32_t>(paragraphs.size());
         const std::int64_t shift = static_cast<std::int64_t>(size) - static_cast<std::int64_t>(m_pages.pageOf.size());
         const std::uint32_t from = std::min(m_changedFrom, size - 1);
-        m_pages = repaginate(paragraphs, std::move(m_pages), from, std::min(std::max(m_changedTo, from + 1), size), shift);
+        m_pages = repaginate(paragraphs, std::move(m_pages), from, std::min(std::max(m_changedTo, from + 1), size), shift, m_layout);
     }
     m_pagesStale = m_changed = false;
     if (m_rowsStale) {

@@ -40,6 +40,7 @@ private:
     void noteRows(std::uint32_t at, const std::vector<Paragraph>& before, const std::vector<Paragraph>& after);
 
     Pagination m_pages;
+    PrintLayout::Layout m_layout = PrintLayout::finalDraft; // the script's own, as printed
     bool m_pagesStale = true;  // all of them to be made again
     bool m_changed = false;    // the paragraphs in [m_changedFrom, m_changedTo) changed since
     std::uint32_t m_changedFrom = 0, m_changedTo = 0;

@@ -40,11 +40,6 @@ KindLayout printed(const PrintLayout::Column& column, float top, float bottom, b
     return {left, top, right, bottom, bold, align, hangs};
 }
 
-struct PrintedLayouts {
-    KindLayout whole[kindCount];
-    KindLayout left[3], right[3]; // a pair's halves: the cue, the parenthetical, the speech
-};
-
 // The print's layout on the sheet: a blank line (a line's height) after a heading, action,
 // speech and a transition, and those more before a heading that the print sets there.
 PrintedLayouts fromPrint(const PrintLayout::Layout& print)
@@ -79,16 +74,15 @@ PrintedLayouts fromPrint(const PrintLayout::Layout& print)
              printed(print.rightDialogue, 0, line, false, Align::Left)}};
 }
 
-const PrintedLayouts& printedLayouts()
-{
-    static const PrintedLayouts made = fromPrint(PrintLayout::finalDraft);
-    return made;
-}
 } // namespace
+
+SheetLayout::SheetLayout(bool asPrinted, const PrintLayout::Layout& print) : m_asPrinted(asPrinted), m_printed(fromPrint(print))
+{
+}
 
 const KindLayout& SheetLayout::of(std::int32_t kind, Column column) const
 {
-    const PrintedLayouts& print = printedLayouts();
+    const PrintedLayouts& print = m_printed;
     const std::int32_t half = kind == Lyric ? Speech : kind; // a sung line stands as a speech
     if (column != Column::Whole && half >= Name && half <= Speech)
         return (column == Column::Left ? print.left : print.right)[half - Name];

@@ -3,6 +3,7 @@
 // the printed page's lines, derived from the print's layout so that the two agree.
 
 #include "document/Script.hpp"
+#include "files/Pagination.hpp"
 
 #include <cstdint>
 
@@ -38,9 +39,15 @@ constexpr float lineHeight = 23; // pixels
 // blank lines are whole lines as the paper has them (two before a heading), so that the
 // printed page ends fall between lines. Otherwise the editor's own roomier layout. The
 // halves of a pair stand as they print in both.
+struct PrintedLayouts {
+    KindLayout whole[kindCount];
+    KindLayout left[3], right[3]; // a pair's halves: the cue, the parenthetical, the speech
+};
+
 class SheetLayout {
 public:
-    explicit SheetLayout(bool asPrinted = false) : m_asPrinted(asPrinted) {}
+    // As printed, from the printed layout the script asks for.
+    explicit SheetLayout(bool asPrinted = false, const PrintLayout::Layout& print = PrintLayout::finalDraft);
     bool asPrinted() const { return m_asPrinted; }
 
     // The layout of a kind; values beyond the kinds have None's. In a pair a cue is
@@ -55,4 +62,5 @@ public:
 
 private:
     bool m_asPrinted;
+    PrintedLayouts m_printed;
 };

@@ -1,4 +1,5 @@
 #include "files/Export.hpp"
+#include "files/ScriptLayout.hpp"
 
 #include "files/Fdx.hpp"
 #include "files/Fountain.hpp"
@@ -98,7 +99,8 @@ PdfExport::PdfExport(const Converter& converter, const Script& script, const std
     bool written = fd >= 0;
     if (written) {
         printFile = print;
-        const std::string bytes = printHtml(script, paginate(script), paper, PrintLayout::finalDraft, options);
+        const PrintLayout::Layout layout = layoutFor(script);
+        const std::string bytes = printHtml(script, paginate(script, layout), paper, layout, options);
         for (std::size_t done = 0; written && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
             written = n > 0 || (n < 0 && errno == EINTR);

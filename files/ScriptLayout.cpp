@@ -1,0 +1,69 @@
+#include "files/ScriptLayout.hpp"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+using Node = rapidxml::xml_node<>;
+
+double number(const Node* node, const char* name, double otherwise)
+{
+    const rapidxml::xml_attribute<>* found = node->first_attribute(name);
+    if (!found)
+        return otherwise;
+    char* end = nullptr;
+    const std::string text(found->value(), found->value_size());
+    const double value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && std::isfinite(value) ? value : otherwise;
+}
+
+// One <ElementSettings> block into the layout: a column from its indents (inches from
+// the paper's left edge), a heading's blank lines from its space before (points, twelve
+// to a line). What lies off the paper, or leaves less than ten letters, is left as it was.
+void apply(const Node* settings, PrintLayout::Layout& layout)
+{
+    const rapidxml::xml_attribute<>* type = settings->first_attribute("Type");
+    const Node* spec = settings->first_node("ParagraphSpec");
+    if (!type || !spec)
+        return;
+    const std::string kind(type->value(), type->value_size());
+    PrintLayout::Column* column = kind == "Action" ? &layout.action : kind == "Character" ? &layout.name
+                                : kind == "Parenthetical" ? &layout.parenthetical : kind == "Dialogue" ? &layout.dialogue
+                                : kind == "Transition" ? &layout.transition : nullptr;
+    if (column) {
+        const double left = number(spec, "LeftIndent", column->indent);
+        const double right = number(spec, "RightIndent", column->indent + column->width / PrintLayout::charsPerInch);
+        const long width = std::lround((right - left) * PrintLayout::charsPerInch);
+        if (left >= 0 && right <= 8.5 && width >= 10)
+            *column = {static_cast<float>(left), static_cast<int>(width)};
+    } else if (kind == "Scene Heading") {
+        const long lines = std::lround(number(spec, "SpaceBefore", layout.linesBeforeHeading * 12.0) / 12);
+        if (lines >= 1 && lines <= 4)
+            layout.linesBeforeHeading = static_cast<int>(lines);
+    }
+}
+} // namespace
+
+PrintLayout::Layout layoutFor(const Script& script)
+{
+    PrintLayout::Layout layout = PrintLayout::finalDraft;
+    if (script.foreignFormat != "fdx")
+        return layout;
+    for (const std::string& block : script.foreignBlocks) {
+        if (block.rfind("<ElementSettings", 0) != 0)
+            continue;
+        std::string bytes = block; // parsed in place
+        rapidxml::xml_document<> document;
+        try {
+            document.parse<0>(bytes.data());
+        } catch (const rapidxml::parse_error&) {
+            continue;
+        }
+        if (const Node* settings = document.first_node("ElementSettings"))
+            apply(settings, layout);
+    }
+    return layout;
+}

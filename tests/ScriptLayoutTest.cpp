@@ -1,0 +1,37 @@
+#include "TestSupport.hpp"
+
+#include "files/Fdx.hpp"
+#include "files/ScriptLayout.hpp"
+
+namespace {
+std::string settings(const char* type, const char* spec)
+{
+    return std::string("<ElementSettings Type=\"") + type + "\">\n  <ParagraphSpec " + spec + "/>\n</ElementSettings>";
+}
+} // namespace
+
+// A Final Draft file's element settings set the columns and the blank lines before a
+// heading, as the file gives them; what is off the paper, or not a Final Draft file's,
+// changes nothing.
+TEST(ScriptLayoutTest, AFinalDraftFilesSettingsSetItsColumns)
+{
+    const std::optional<Script> script = parseFdx(
+        "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>Rain.</Text></Paragraph></Content>" +
+        settings("Dialogue", "LeftIndent=\"2.25\" RightIndent=\"5.75\"") + settings("Scene Heading", "SpaceBefore=\"12\"") +
+        settings("Character", "LeftIndent=\"3.50\" RightIndent=\"9.25\"") + // off the paper: kept as it was
+        settings("Transition", "LeftIndent=\"x\" RightIndent=\"7.25\"") + "</FinalDraft>");
+    ASSERT_TRUE(script);
+    const PrintLayout::Layout layout = layoutFor(*script);
+    EXPECT_EQ(layout.dialogue.indent, 2.25f);
+    EXPECT_EQ(layout.dialogue.width, 35);
+    EXPECT_EQ(layout.linesBeforeHeading, 1);
+    EXPECT_EQ(layout.name.indent, 3.5f);
+    EXPECT_EQ(layout.name.width, 37);
+    EXPECT_EQ(layout.transition.indent, 5.5f) << "an indent that is no number";
+    EXPECT_EQ(layout.transition.width, 18);
+    EXPECT_EQ(layout.action.width, 61);
+
+    Script fountain = *script;
+    fountain.foreignFormat = "fountain";
+    EXPECT_EQ(layoutFor(fountain).dialogue.indent, 2.5f);
+}
