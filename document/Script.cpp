@@ -142,11 +142,23 @@ Paragraph printedPart(const Paragraph& paragraph)
     Paragraph printed = paragraph;
     printed.text.clear();
     printed.styles.clear();
-    for (std::size_t i = 0; i < paragraph.text.getSize(); ++i)
-        if (!(paragraph.styleAt(i) & unprinted)) {
-            printed.text += paragraph.text[i];
-            printed.styles.push_back(paragraph.styleAt(i));
+    bool joint = false; // a note was left out just before: a space on both sides of it stands once
+    for (std::size_t i = 0; i < paragraph.text.getSize(); ++i) {
+        if (paragraph.styleAt(i) & unprinted) {
+            joint = true;
+            continue;
         }
+        const std::size_t size = printed.text.getSize();
+        if (joint && paragraph.text[i] == ' ' && (size == 0 || printed.text[size - 1] == ' '))
+            continue;
+        joint = false;
+        printed.text += paragraph.text[i];
+        printed.styles.push_back(paragraph.styleAt(i));
+    }
+    if (joint && !printed.text.isEmpty() && printed.text[printed.text.getSize() - 1] == ' ') { // a note at the end
+        printed.text.erase(printed.text.getSize() - 1);
+        printed.styles.pop_back();
+    }
     tidy(printed);
     return printed;
 }
