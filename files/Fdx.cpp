@@ -205,16 +205,29 @@ sf::String textOf(const Node* node)
 }
 
 // The notes Final Draft anchors to a paragraph, their letters at its end as a note.
+// The notes Final Draft anchors to a paragraph, each after the letters its Range
+// ("start,length") covers, or at the paragraph's end; a space before it, the note's own,
+// parts it from the text.
 void addNotes(const Node* p, Paragraph& paragraph)
 {
-    for (const Node* note = p->first_node("ScriptNote"); note; note = note->next_sibling("ScriptNote"))
-        for (const Node* inner = note->first_node("Paragraph"); inner; inner = inner->next_sibling("Paragraph")) {
-            sf::String letters = textOf(inner);
-            for (sf::Uint32& c : letters)
-                c = c == softReturn ? ' ' : c;
-            if (!letters.isEmpty()) // a space before it, the note's own, parts it from the text
-                insertText(paragraph, paragraph.text.getSize(), (paragraph.text.isEmpty() ? "" : " ") + letters, Noted);
-        }
+    std::vector<std::pair<std::size_t, sf::String>> notes; // where, in the text as read, and what
+    for (const Node* note = p->first_node("ScriptNote"); note; note = note->next_sibling("ScriptNote")) {
+        sf::String letters;
+        for (const Node* inner = note->first_node("Paragraph"); inner; inner = inner->next_sibling("Paragraph"))
+            for (const sf::Uint32 c : textOf(inner))
+                letters += c == softReturn ? ' ' : c;
+        const std::string range = attribute(note, "Range");
+        char* end = nullptr;
+        const unsigned long start = std::strtoul(range.c_str(), &end, 10);
+        const unsigned long length = end && *end == ',' ? std::strtoul(end + 1, nullptr, 10) : 0;
+        const std::size_t size = paragraph.text.getSize();
+        const std::size_t at = end != range.c_str() && start <= size ? std::min<std::size_t>(start + length, size) : size;
+        if (!letters.isEmpty())
+            notes.emplace_back(at, letters);
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t n = notes.size(); n-- > 0;) // from the last place, so that each place holds
+        insertText(paragraph, notes[n].first, (notes[n].first == 0 ? "" : " ") + notes[n].second, Noted);
 }
 
 void readParagraphs(const Node* content, Script& script, const Source& source)
@@ -411,15 +424,20 @@ void paragraph(std::string& out, const char* type, const sf::String& text, const
 void paragraph(std::string& out, const char* type, const Paragraph& whole, const std::string& extra)
 {
     std::string notes;
+    std::size_t printed = 0; // letters that print before the note: where it is anchored
     for (std::size_t from = 0; from < whole.text.getSize();) {
         if (!(whole.styleAt(from) & unprinted)) {
-            ++from;
+            ++from, ++printed;
             continue;
         }
         std::size_t to = from;
         while (to < whole.text.getSize() && (whole.styleAt(to) & unprinted))
             ++to;
-        notes += "      <ScriptNote><Paragraph><Text>" + markup(whole.text.substring(from, to - from)) + "</Text></Paragraph></ScriptNote>\n";
+        sf::String letters = whole.text.substring(from, to - from);
+        if (!letters.isEmpty() && letters[0] == ' ' && printed > 0) // the space that parted it from the text
+            letters.erase(0);
+        notes += "      <ScriptNote Range=\"" + std::to_string(printed) + ",0\"><Paragraph><Text>" + markup(letters) +
+                 "</Text></Paragraph></ScriptNote>\n";
         from = to;
     }
     const Paragraph p = printedPart(whole);

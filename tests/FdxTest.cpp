@@ -12,7 +12,7 @@ TEST(FdxReading, EveryParagraphTypeAndTheTitlePage)
     ASSERT_TRUE(script);
     std::vector<Paragraph> expected{{Directorial, "FADE IN:"},
                                     {Scene, u32(U"INT. CAF\u00c9 - NIGHT")},
-                                    marked(Directorial, U"Bob <b>runs</b><i><u> in</u></i> & out,"),
+                                    marked(Directorial, U"Bob<n> who?</n> <b>runs</b><i><u> in</u></i> & out,"), // after its range
                                     marked(Directorial, U"↳twice.<n> a note that goes</n>"), // after a soft return
                                     {General, "A general line."},
                                     {Shot, "CLOSE ON BOB"},
