@@ -18,6 +18,8 @@ using Node = rapidxml::xml_node<>;
 
 // Where the script's content and title page stood among a file's blocks.
 const std::string contentMark = "\x01Content", titlePageMark = "\x01TitlePage";
+// A synopsis read from a heading's summary.
+const std::string summaryMark = "\x01Summary";
 
 // The kind of a paragraph Type, by the one table of kinds; Final Draft writes "End Of
 // Act" in some templates.
@@ -230,6 +232,30 @@ void addNotes(const Node* p, Paragraph& paragraph)
         insertText(paragraph, notes[n].first, (notes[n].first == 0 ? "" : " ") + notes[n].second, Noted);
 }
 
+// A heading's summary (SceneProperties' Summary) as the synopsis that goes on it, marked
+// as read so that it is written back in its place while it stays as it was.
+void addSummary(const Node* heading, Script& script)
+{
+    const Node* properties = heading->first_node("SceneProperties");
+    const Node* summary = properties ? properties->first_node("Summary") : nullptr;
+    if (!summary)
+        return;
+    Paragraph synopsis{Synopsis, sf::String()};
+    for (const Node* p = summary->first_node("Paragraph"); p; p = p->next_sibling("Paragraph")) {
+        sf::String letters = textOf(p);
+        for (sf::Uint32& c : letters)
+            c = c == softReturn ? ' ' : c;
+        if (!letters.isEmpty())
+            synopsis.text += (synopsis.text.isEmpty() ? "" : " ") + letters;
+    }
+    if (synopsis.text.isEmpty())
+        return;
+    synopsis.continues = true;
+    synopsis.foreign.attributes = summaryMark;
+    synopsis.foreign.fingerprint = fingerprintOf(synopsis);
+    script.paragraphs.push_back(std::move(synopsis));
+}
+
 void readParagraphs(const Node* content, Script& script, const Source& source)
 {
     for (const Node* p = content->first_node("Paragraph"); p; p = p->next_sibling("Paragraph")) {
@@ -266,6 +292,8 @@ void readParagraphs(const Node* content, Script& script, const Source& source)
         foreign.source = source.of(p);
         foreign.fingerprint = groupFingerprint(script.paragraphs, first, script.paragraphs.size());
         keepForeign(p, source, foreign);
+        if (kind == Scene)
+            addSummary(p, script);
     }
 }
 
@@ -510,17 +538,55 @@ std::optional<Script> parseFdx(std::string bytes, std::string* why)
 namespace {
 // The paragraphs from `i` written as one Final Draft paragraph: as they were read while
 // they are as they were and begin a page as they did, else made anew with what was kept.
+// The synopsis that goes on the heading whose paragraphs end at `end`: Final Draft's
+// summary of the scene.
+const Paragraph* summaryOf(const std::vector<Paragraph>& all, std::size_t end)
+{
+    return end < all.size() && all[end].kind == Synopsis && all[end].continues ? &all[end] : nullptr;
+}
+
+// A heading's kept elements with its summary as the synopsis has it now: put in its
+// SceneProperties (made when there is none), or taken out.
+std::string withSummary(std::string elements, const Paragraph* summary)
+{
+    const std::size_t properties = elements.find("<SceneProperties");
+    if (properties != std::string::npos) { // the old summary out
+        const std::size_t open = elements.find("<Summary", properties);
+        const std::size_t selfClosed = open == std::string::npos ? open : elements.find("/>", open);
+        const std::size_t closed = open == std::string::npos ? open : elements.find("</Summary>", open);
+        if (closed != std::string::npos)
+            elements.erase(open, closed + 10 - open);
+        else if (selfClosed != std::string::npos && elements.find('>', open) == selfClosed + 1)
+            elements.erase(open, selfClosed + 2 - open);
+    }
+    if (!summary)
+        return elements;
+    const std::string written = "<Summary><Paragraph><Text>" + markup(summary->text) + "</Text></Paragraph></Summary>";
+    if (properties == std::string::npos)
+        return elements + "<SceneProperties>" + written + "</SceneProperties>";
+    const std::size_t tagEnd = elements.find('>', properties);
+    if (tagEnd != std::string::npos && elements[tagEnd - 1] == '/') // <SceneProperties …/> opened up
+        return elements.replace(tagEnd - 1, 2, ">" + written + "</SceneProperties>");
+    const std::size_t close = elements.find("</SceneProperties>", properties);
+    return close == std::string::npos ? elements : elements.insert(close, written);
+}
+
 void group(std::string& out, const std::vector<Paragraph>& all, std::size_t i, std::size_t end, bool newPage, bool kept)
 {
     const Paragraph& p = all[i];
     const std::string& source = p.foreign.source;
     const bool sourceNewPage = source.substr(0, source.find('>')).find("StartsNewPage=\"Yes\"") != std::string::npos;
+    const Paragraph* summary = p.kind == Scene ? summaryOf(all, end) : nullptr;
+    const bool summaryAsRead = summary ? summary->foreign.attributes == summaryMark && fingerprintOf(*summary) == summary->foreign.fingerprint
+                                       : source.find("<Summary") == std::string::npos;
     if (kept && !source.empty() && groupFingerprint(all, i, end) == p.foreign.fingerprint &&
-        sourceNewPage == (newPage || (kinds[p.kind].newPage && sourceNewPage))) {
+        sourceNewPage == (newPage || (kinds[p.kind].newPage && sourceNewPage)) && (p.kind != Scene || summaryAsRead)) {
         out += "    " + source + "\n";
         return;
     }
     Paragraph whole = p;
+    if (p.kind == Scene)
+        whole.foreign.elements = withSummary(kept ? p.foreign.elements : std::string(), summary);
     for (std::size_t k = i + 1; k < end; ++k) { // a soft return, in the run of the letter before it
         insertText(whole, whole.text.getSize(), "\n", whole.text.isEmpty() ? all[k].styleAt(0) : whole.styleAt(whole.text.getSize() - 1));
         append(whole, all[k]);
@@ -586,7 +652,7 @@ void content(std::string& out, const std::vector<Paragraph>& all, bool kept)
         newPage = false;
         if (end == pairEnd)
             out += "      </DualDialogue>\n    </Paragraph>\n";
-        i = end;
+        i = p.kind == Scene && summaryOf(all, end) ? end + 1 : end; // the summary went with its heading
     }
     if (newPage)
         paragraph(out, "General", "", " StartsNewPage=\"Yes\"");

@@ -180,7 +180,8 @@ TEST(FdxWriting, AFileOpenedAndWrittenAgainChangesOnlyWhatTheWriterChanged)
         "<?xml version='1.0' encoding='utf-8'?>\n"
         "<FinalDraft DocumentType=\"Script\" Template=\"No\" Version=\"4\">\n"
         "  <Content>\n"
-        "    <Paragraph Number=\"4A\" Type=\"Scene Heading\">\n      <SceneProperties Length=\"1\" Page=\"1\" Title=\"\"/>\n"
+        "    <Paragraph Number=\"4A\" Type=\"Scene Heading\">\n      <SceneProperties Length=\"1\" Page=\"1\" Title=\"\">\n"
+        "        <Summary><Paragraph><Text>Bob waits.</Text></Paragraph></Summary>\n      </SceneProperties>\n"
         "      <Text>INT. HALL</Text>\n    </Paragraph>\n"
         "    <Paragraph SpaceBefore=\"18\" Type=\"Action\">\n      <Text Font=\"Courier Prime\">Rain.</Text>\n    </Paragraph>\n"
         "    <Paragraph StartsNewPage=\"Yes\" Type=\"New Act\">\n      <Text Style=\"Underline\">ACT TWO</Text>\n    </Paragraph>\n"
@@ -192,10 +193,19 @@ TEST(FdxWriting, AFileOpenedAndWrittenAgainChangesOnlyWhatTheWriterChanged)
     std::optional<Script> script = parseFdx(file);
     ASSERT_TRUE(script);
     EXPECT_EQ(script->paragraphs[0].number, "4A");
-    EXPECT_EQ(script->paragraphs[2].kind, NewAct);
+    EXPECT_EQ(script->paragraphs[1], marked(Synopsis, U"↳Bob waits.")) << "the scene's summary";
+    EXPECT_EQ(script->paragraphs[3].kind, NewAct);
     EXPECT_EQ(fdxText(*script), file);
 
-    script->paragraphs[1].text = "Snow.";
+    Script summary = *script; // a summary changed, or taken away
+    summary.paragraphs[1].text = "Bob sleeps.";
+    EXPECT_NE(fdxText(summary).find("<SceneProperties Length=\"1\" Page=\"1\" Title=\"\">\n        \n      "
+                                    "<Summary><Paragraph><Text>Bob sleeps.</Text></Paragraph></Summary></SceneProperties>"),
+              std::string::npos);
+    summary.paragraphs.erase(summary.paragraphs.begin() + 1);
+    EXPECT_EQ(fdxText(summary).find("Summary"), std::string::npos);
+
+    script->paragraphs[2].text = "Snow.";
     std::string changed = file;
     changed.replace(changed.find("    <Paragraph SpaceBefore"), changed.find("    <Paragraph StartsNewPage") - changed.find("    <Paragraph SpaceBefore"),
                     "    <Paragraph SpaceBefore=\"18\" Type=\"Action\">\n      <Text>Snow.</Text>\n    </Paragraph>\n");
