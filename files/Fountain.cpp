@@ -1235,7 +1235,6 @@ std::string bodyText(const std::vector<Paragraph>& paragraphs, bool forceFirst)
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         const Paragraph& paragraph = paragraphs[i];
         const Text text = toText(shownText(paragraph.kind, paragraph.text));
-        const DivType before = i > 0 ? paragraphs[i - 1].kind : None;
         const bool goesOn = paragraph.continues && i > 0;
         // A lyric after a blank line, with a line of action going on it, stands apart from
         // the dialogue before it: within it, the action's line would read as a speech.

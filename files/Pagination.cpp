@@ -325,7 +325,7 @@ private:
                 e.type = Type::Pair;
                 i = dialogue(i, layout.leftName, layout.leftParenthetical, layout.leftDialogue, e, true);
                 e.right = e.rows.size();
-                Element second{Type::Dialogue, i, i, {}};
+                Element second{Type::Dialogue, i, i, {}, {}};
                 i = dialogue(i, layout.rightName, layout.rightParenthetical, layout.rightDialogue, second, true);
                 e.rows.insert(e.rows.end(), second.rows.begin(), second.rows.end());
                 e.cue = none;
