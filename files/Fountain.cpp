@@ -120,16 +120,24 @@ bool emptyLine(const Chars& chars)
 }
 
 // Where the "]]" closing a note opened at (row, i) stands; none when a blank line (two
-// spaces are no blank line) or the text's end comes first: then "[[" is text.
-std::optional<std::pair<std::size_t, std::size_t>> noteEnd(const std::vector<Chars>& raw, std::size_t row, std::size_t i)
+// spaces are no blank line) or the text's end comes first: then "[[" is text. A search
+// that found none leaves `none` at the row where it stopped: no "[[" before it closes
+// either, so that many open brackets in one block cost one search.
+std::optional<std::pair<std::size_t, std::size_t>> noteEnd(const std::vector<Chars>& raw, std::size_t row, std::size_t i,
+                                                           std::size_t& none)
 {
+    if (none != static_cast<std::size_t>(-1) && row < none)
+        return std::nullopt;
     for (std::size_t r = row; r < raw.size(); ++r, i = 0) {
-        if (r > row && emptyLine(raw[r]) && raw[r].size() < 2)
+        if (r > row && emptyLine(raw[r]) && raw[r].size() < 2) {
+            none = r;
             return std::nullopt;
+        }
         for (; i < raw[r].size(); ++i)
             if (startsWith(raw[r], i, "]]"))
                 return std::pair{r, i};
     }
+    none = raw.size();
     return std::nullopt;
 }
 
@@ -140,6 +148,7 @@ std::vector<Line> marked(const std::vector<Chars>& raw, FountainReport* report)
 {
     std::vector<Line> lines(raw.size());
     std::uint8_t in = 0; // Noted or Boned while inside one
+    std::size_t unclosed = static_cast<std::size_t>(-1); // where the last search for a "]]" in vain stopped
     std::pair<std::size_t, std::size_t> closing{0, 0};
     std::size_t boneyardLine = 0;
     for (std::size_t row = 0; row < raw.size(); ++row) {
@@ -161,8 +170,8 @@ std::vector<Line> marked(const std::vector<Chars>& raw, FountainReport* report)
             } else if (startsWith(chars, i, "/*")) {
                 in = Boned, brackets |= Boned, ++i;
                 boneyardLine = row;
-            } else if (startsWith(chars, i, "[[") && noteEnd(raw, row, i + 2)) {
-                closing = *noteEnd(raw, row, i + 2);
+            } else if (const auto end = startsWith(chars, i, "[[") ? noteEnd(raw, row, i + 2, unclosed) : std::nullopt) {
+                closing = *end;
                 in = Noted, brackets |= Noted, ++i;
             } else {
                 if (startsWith(chars, i, "[[") && report && report->problems.size() < 100)
