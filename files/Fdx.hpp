@@ -1,15 +1,19 @@
 #pragma once
 // Final Draft's FDX files, the XML that writers exchange.
 //
-// Reading: paragraph types map to kinds (Scene Heading; Action, General and Shot;
-// Character; Parenthetical; Dialogue and Lyric; Transition; unknown types as action), a
-// centred paragraph is centred action, StartsNewPage="Yes" puts a page break before it,
-// and an empty General paragraph that starts a new page is a page break alone. A
-// paragraph's text is its <Text> runs joined, tabs and line breaks as spaces; the two
-// dialogues of a <DualDialogue> follow one another; scene numbers, revisions, notes and
-// tags are dropped. The title page's paragraphs fill the title page's fields in order:
-// centred ones the title, the credit ("… by"), the author and the source; left-aligned
-// ones the contact; right-aligned ones the notes and, the last of them, the draft date.
+// Reading: paragraph types map to kinds by the one table of kinds (unknown types as
+// action), a centred action is centred text, StartsNewPage="Yes" puts a page break before
+// it (an act begins its page of itself), and an empty General paragraph that starts a new
+// page is a page break alone. A paragraph's text is its <Text> runs joined, a tab a
+// space; each soft return begins a paragraph that goes on it. A heading keeps its Number,
+// its summary becomes the synopsis on it; ScriptNotes become notes after the letters
+// they cover. The two dialogues of a <DualDialogue> follow one another. What is not
+// modelled is kept: each paragraph's source, its other attributes and elements, every
+// other block of the file and the title page as read. The title page's fields are read
+// as Final Draft sets them (readTitlePage).
+//
+// Writing: a paragraph unchanged since it was read is written as it was read, a changed
+// one anew with what was kept of it; the kept blocks in their places.
 //
 // Refused: what is not well-formed XML, has no <FinalDraft> root, declares a document
 // type, or uses an entity besides XML's five and character references.

@@ -1,7 +1,7 @@
 // Reading and writing Fountain.
 //
 //   decoding     bytes to lines of characters, each marked when a backslash escaped it
-//   cleaning     notes and boneyard out, markers and emphasis off, ends trimmed
+//   cleaning     notes and boneyard marked and their brackets out, markers and emphasis off
 //   elements     the tests for headings, characters, transitions and the like
 //   reading      the title page, then the body block by block
 //   writing      each paragraph in the form that reads back as itself
