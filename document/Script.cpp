@@ -190,6 +190,8 @@ bool spokenKind(std::int32_t kind)
 std::size_t speechBlockEnd(const std::vector<Paragraph>& paragraphs, std::size_t begin)
 {
     std::size_t end = begin + 1;
+    while (end < paragraphs.size() && paragraphs[end].continues && paragraphs[end].kind == paragraphs[begin].kind)
+        ++end; // the lines of a cue that go on it
     while (end < paragraphs.size() && spokenKind(paragraphs[end].kind))
         ++end;
     return end;

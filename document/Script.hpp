@@ -76,8 +76,8 @@ void setStyle(Paragraph& paragraph, std::size_t from, std::size_t to, std::uint8
 void makeSingleLine(Paragraph& paragraph);
 // Parentheticals, speeches and lyrics: what a cue's block holds.
 bool spokenKind(std::int32_t kind);
-// A speech block begins at `begin` (a cue, or a parenthetical or speech without one) and
-// holds the parentheticals and speeches after it: the index after its last paragraph. It
+// A speech block begins at `begin` (a cue with the lines that go on it, or a
+// parenthetical or speech without one) and holds the parentheticals and speeches after it: the index after its last paragraph. It
 // stands side by side with the block after it when that block's cue is dual.
 std::size_t speechBlockEnd(const std::vector<Paragraph>& paragraphs, std::size_t begin);
 bool pairsWithNext(const std::vector<Paragraph>& paragraphs, std::size_t blockEnd);

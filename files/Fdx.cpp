@@ -32,7 +32,7 @@ std::optional<DivType> kindOfType(const std::string& type)
     if (type == "General")
         return General;
     for (const KindNames& names : kinds)
-        if (names.kind != None && names.kind != PageBreak && names.kind != Centered && type == names.finalDraft)
+        if (*names.finalDraft && names.kind != None && names.kind != PageBreak && names.kind != Centered && type == names.finalDraft)
             return names.kind;
     return std::nullopt;
 }
@@ -78,16 +78,55 @@ std::size_t elementEnd(const std::string& bytes, std::size_t start)
     return bytes.size();
 }
 
+// The end of the start tag that begins at `start`: past its ">", which a quoted value may hold.
+std::size_t startTagEnd(const std::string& bytes, std::size_t start)
+{
+    char quote = 0;
+    for (std::size_t at = start + 1; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (quote)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '>')
+            return at + 1;
+    }
+    return bytes.size();
+}
+
+bool wellFormed(std::string bytes)
+{
+    rapidxml::xml_document<> document;
+    try {
+        document.parse<rapidxml::parse_validate_closing_tags>(bytes.data());
+    } catch (const rapidxml::parse_error&) {
+        return false;
+    }
+    return true;
+}
+
 // An element's text as it stood in the file: `source` is a copy of the bytes before
 // parsing, which parsing in place leaves where they were.
 struct Source {
     const std::string& bytes;
     const char* base; // where the parsed buffer begins
 
+    // Empty when the text found is not that element alone, well-formed (a file the reader
+    // took leniently): then it is made anew, not copied.
     std::string of(const Node* node) const
     {
         const std::size_t start = static_cast<std::size_t>(node->name() - base) - 1;
-        return bytes.substr(start, elementEnd(bytes, start) - start);
+        std::string text = bytes.substr(start, elementEnd(bytes, start) - start);
+        std::string parsed = text;
+        rapidxml::xml_document<> document;
+        try {
+            document.parse<rapidxml::parse_validate_closing_tags>(parsed.data());
+        } catch (const rapidxml::parse_error&) {
+            return {};
+        }
+        const Node* root = document.first_node();
+        const bool alone = root && !root->next_sibling() && std::strcmp(root->name(), node->name()) == 0;
+        return alone && !xmlRefusal(text) ? text : std::string();
     }
 };
 
@@ -266,7 +305,7 @@ void readParagraphs(const Node* content, Script& script, const Source& source)
             readParagraphs(dual, script, source);
             std::vector<Paragraph>& read = script.paragraphs;
             for (std::size_t i = from + 1; i < read.size(); ++i) {
-                if (read[i].kind == Name && (read[i - 1].kind == Name || spokenKind(read[i - 1].kind))) {
+                if (read[i].kind == Name && !read[i].continues && (read[i - 1].kind == Name || spokenKind(read[i - 1].kind))) {
                     read[i].dual = true;
                     break;
                 }
@@ -515,7 +554,9 @@ std::optional<Script> parseFdx(std::string bytes, std::string* why)
     script.foreignFormat = "fdx";
     const std::size_t rootStart = static_cast<std::size_t>(root->name() - bytes.data()) - 1;
     const std::size_t prolog = std::min(original.find("<?xml"), rootStart); // the declaration as written, with the root's tag
-    script.foreignBlocks.push_back(original.substr(prolog, original.find('>', rootStart) + 1 - prolog));
+    const std::string start = original.substr(prolog, startTagEnd(original, rootStart) - prolog);
+    if (std::string check = start + "</FinalDraft>"; !xmlRefusal(check) && wellFormed(check))
+        script.foreignBlocks.push_back(start);
     if (const Node* titlePage = root->first_node("TitlePage")) {
         readTitlePage(titlePage, script);
         script.foreignTitlePage = source.of(titlePage);
@@ -526,11 +567,15 @@ std::optional<Script> parseFdx(std::string bytes, std::string* why)
     if (const Node* content = root->first_node("Content"))
         readParagraphs(content, script, source);
     // The blocks in their order, the script's own two in theirs as marks.
-    for (const Node* block = root->first_node(); block; block = block->next_sibling())
-        if (block->type() == rapidxml::node_element)
-            script.foreignBlocks.push_back(std::strcmp(block->name(), "Content") == 0     ? contentMark
-                                           : std::strcmp(block->name(), "TitlePage") == 0 ? titlePageMark
-                                                                                           : source.of(block));
+    for (const Node* block = root->first_node(); block; block = block->next_sibling()) {
+        if (block->type() != rapidxml::node_element)
+            continue;
+        const std::string kept = std::strcmp(block->name(), "Content") == 0     ? contentMark
+                                 : std::strcmp(block->name(), "TitlePage") == 0 ? titlePageMark
+                                                                                 : source.of(block);
+        if (!kept.empty())
+            script.foreignBlocks.push_back(kept);
+    }
     unpairLoneCues(script.paragraphs);
     return script;
 }

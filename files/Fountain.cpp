@@ -297,8 +297,10 @@ Paragraph emphasised(DivType kind, const Chars& chars)
             open[b] += change[i][b];
         if (marker[i])
             continue;
-        const auto style = static_cast<std::uint8_t>((open[0] > 0 ? Bold : 0) | (open[1] > 0 ? Italic : 0) |
-                                                     (open[2] > 0 ? Underline : 0) | chars[i].mark);
+        // A note's letters, and the boneyard's, carry no emphasis: it runs over them.
+        const auto style = chars[i].mark ? chars[i].mark
+                                         : static_cast<std::uint8_t>((open[0] > 0 ? Bold : 0) | (open[1] > 0 ? Italic : 0) |
+                                                                     (open[2] > 0 ? Underline : 0));
         const bool tab = chars[i].c == '\t'; // four spaces, as the syntax has it
         text.append(tab ? 4 : 1, tab ? U' ' : static_cast<sf::Uint32>(chars[i].c));
         styles.insert(styles.end(), tab ? 4 : 1, style);
@@ -1245,10 +1247,11 @@ std::string bodyText(const std::vector<Paragraph>& paragraphs, bool forceFirst)
         const Paragraph& paragraph = paragraphs[i];
         const Text text = toText(shownText(paragraph.kind, paragraph.text));
         const bool goesOn = paragraph.continues && i > 0;
-        // A lyric after a blank line, with a line of action going on it, stands apart from
-        // the dialogue before it: within it, the action's line would read as a speech.
-        const Paragraph* next = i + 1 < paragraphs.size() ? &paragraphs[i + 1] : nullptr;
-        const bool leavesDialogue = next && next->continues && !inDialogue(*next) && next->kind != Parenthetical;
+        // A lyric after a blank line, with a line of action going on its lines, stands apart
+        // from the dialogue before it: within it, the action's line would read as a speech.
+        bool leavesDialogue = false;
+        for (std::size_t j = i + 1; j < paragraphs.size() && paragraphs[j].continues && !leavesDialogue; ++j)
+            leavesDialogue = !inDialogue(paragraphs[j]) && paragraphs[j].kind != Parenthetical;
         const bool apart = paragraph.kind == Lyric && !goesOn && leavesDialogue;
         if (dialogue && inDialogue(paragraph) && (goesOn || (paragraph.kind != Note && paragraph.kind != Boneyard)) && !apart) {
             if ((paragraph.kind == Speech || paragraph.kind == Lyric) && spokenBefore(paragraphs, i) == paragraph.kind &&

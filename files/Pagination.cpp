@@ -290,8 +290,9 @@ private:
         if (kindOf(i) == Name) {
             e.cue = i;
             rowsOf(i, *printedText(i), name, Part::Cue, 0, e.rows, half);
+            for (++i; i < paragraphs.size() && kindOf(i) == Name && paragraphs[i].continues; ++i) // the cue's other lines
+                rowsOf(i, printable(i).text, name, Part::Cue, 0, e.rows, half);
             e.cueRows = static_cast<std::uint32_t>(e.rows.size());
-            ++i;
         }
         for (; i < paragraphs.size() && spoken(kindOf(i)); ++i)
             rowsOf(i, printable(i).text, kindOf(i) == Parenthetical ? parenthetical : speech,

@@ -76,7 +76,8 @@ void readKept(const Node* div, const std::string& name, Script& script)
         const std::string keys = attributeOf(div, "data-keys");
         for (std::size_t from = 0; from <= keys.size();) {
             const std::size_t end = std::min(keys.find('\n', from), keys.size());
-            script.titleOrder.push_back(keys.substr(from, end - from));
+            if (end > from) // a key has a name
+                script.titleOrder.push_back(keys.substr(from, end - from));
             from = end + 1;
         }
     }

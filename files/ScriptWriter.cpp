@@ -3,6 +3,7 @@
 #include "files/WholeFile.hpp"
 #include "files/TextCodec.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -102,17 +103,18 @@ void writeKept(std::ostream& out, const Script& script)
     for (const TitleExtra& extra : script.titleExtras)
         out << "\t\t<div class=\"Extra\" data-key=\"" << attributeValue(extra.key) << "\" data-place=\"" << extra.place
             << "\" data-value=\"" << attributeValue(toUtf8(extra.value)) << "\"></div>\n";
-    if (!script.titleOrder.empty()) {
+    if (std::any_of(script.titleOrder.begin(), script.titleOrder.end(), [](const std::string& key) { return !key.empty(); })) {
         std::string keys;
         for (const std::string& key : script.titleOrder)
-            keys += (keys.empty() ? "" : "\n") + key;
+            if (!key.empty())
+                keys += (keys.empty() ? "" : "\n") + key;
         out << "\t\t<div class=\"TitleKeys\" data-keys=\"" << attributeValue(keys) << "\"></div>\n";
     }
 }
 
 void writeForeign(std::ostream& out, const Script& script)
 {
-    if (script.foreignBlocks.empty() && script.foreignTitlePage.empty())
+    if (script.foreignFormat.empty() && script.foreignBlocks.empty() && script.foreignTitlePage.empty())
         return;
     out << "\t<div class=\"Kept\" data-format=\"" << attributeValue(script.foreignFormat) << "\">\n";
     for (const std::string& block : script.foreignBlocks)

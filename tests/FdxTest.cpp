@@ -218,6 +218,27 @@ TEST(FdxWriting, AFileOpenedAndWrittenAgainChangesOnlyWhatTheWriterChanged)
     EXPECT_NE(written.find("<SmartType>"), std::string::npos) << "the other blocks stay";
 }
 
+// Files the reader takes as they are, odd as they may be, come back as they were read.
+TEST(FdxWriting, OddFilesComeBackAsRead)
+{
+    const char* const files[] = {
+        "<FinalDraft><Content><Paragraph><Text>No type.</Text></Paragraph></Content></FinalDraft>",
+        "<FinalDraft Note=\"a > b\"><Content><Paragraph Type=\"Action\"><Text>Rain.</Text></Paragraph></Content></FinalDraft>",
+        "<FinalDraft><Content><Paragraph><DualDialogue><Paragraph Type=\"Character\"><Text>ANN</Text></Paragraph>"
+        "<Paragraph Type=\"Dialogue\"><Text>Hi.</Text></Paragraph><Paragraph Type=\"Character\"><Text>CAL\n(O.S.)</Text></Paragraph>"
+        "<Paragraph Type=\"Dialogue\"><Text>Yo.</Text></Paragraph></DualDialogue></Paragraph></Content></FinalDraft>",
+    };
+    for (const char* file : files) {
+        const std::optional<Script> script = parseFdx(file);
+        ASSERT_TRUE(script) << file;
+        const std::optional<Script> again = parseFdx(fdxText(*script));
+        ASSERT_TRUE(again) << fdxText(*script);
+        EXPECT_EQ(again->paragraphs, script->paragraphs) << fdxText(*script);
+    }
+    EXPECT_EQ(parseFdx(files[0])->paragraphs[0].kind, Directorial) << "no type is action, not a note";
+    EXPECT_EQ(parseFdx(files[2])->paragraphs[3], marked(Name, U"↳(O.S.)")) << "a cue's second line is no cue of a pair";
+}
+
 using FdxInTheEditor = AppTest;
 
 TEST_F(FdxInTheEditor, ListedOpenedUntitledAndExported)

@@ -463,6 +463,7 @@ TEST(FountainEmphasis, MarkersBecomeStylesAndComeBack)
         {"5 * 3 = 15", U"5 * 3 = 15"},
         {"\\*not\\* emphasis", U"*not* emphasis"},
         {"a_b_c", U"a<u>b</u>c"},
+        {"*a [[note]] b*", U"<i>a </i><n>note</n><i> b</i>"}, // a note carries no emphasis
     };
     for (const auto& [fountain, styled] : read) {
         const std::optional<std::vector<Paragraph>> paragraphs = parseFountainBody(fountain);

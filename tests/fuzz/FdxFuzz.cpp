@@ -1,5 +1,6 @@
 // libFuzzer target over the Final Draft reader: any bytes either fail or give a script
-// that the writer writes and the reader reads back with the same paragraphs.
+// that the writer writes and the reader reads back with the same paragraphs as shown (a
+// paragraph written as it was read keeps the file's own letter case).
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUILLMERE_FUZZ=ON
 //   cmake --build build-fuzz --target fdx-fuzz && build-fuzz/fdx-fuzz -max_total_time=600
 #include "files/Fdx.hpp"
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!script)
         return 0;
     const std::optional<Script> again = parseFdx(fdxText(*script));
-    if (!again || !(again->paragraphs == asShown(*script).paragraphs))
+    if (!again || !(asShown(*again).paragraphs == asShown(*script).paragraphs))
         std::abort();
     return 0;
 }
