@@ -111,22 +111,12 @@ struct Source {
     const std::string& bytes;
     const char* base; // where the parsed buffer begins
 
-    // Empty when the text found is not that element alone, well-formed (a file the reader
-    // took leniently): then it is made anew, not copied.
+    // In a file the reader took leniently it may not be that element alone: the writer
+    // checks what it copied (fdxText).
     std::string of(const Node* node) const
     {
         const std::size_t start = static_cast<std::size_t>(node->name() - base) - 1;
-        std::string text = bytes.substr(start, elementEnd(bytes, start) - start);
-        std::string parsed = text;
-        rapidxml::xml_document<> document;
-        try {
-            document.parse<rapidxml::parse_validate_closing_tags>(parsed.data());
-        } catch (const rapidxml::parse_error&) {
-            return {};
-        }
-        const Node* root = document.first_node();
-        const bool alone = root && !root->next_sibling() && std::strcmp(root->name(), node->name()) == 0;
-        return alone && !xmlRefusal(text) ? text : std::string();
+        return bytes.substr(start, elementEnd(bytes, start) - start);
     }
 };
 
@@ -630,6 +620,8 @@ void group(std::string& out, const std::vector<Paragraph>& all, std::size_t i, s
         return;
     }
     Paragraph whole = p;
+    if (!kept)
+        whole.foreign = {};
     if (p.kind == Scene)
         whole.foreign.elements = withSummary(kept ? p.foreign.elements : std::string(), summary);
     for (std::size_t k = i + 1; k < end; ++k) { // a soft return, in the run of the letter before it
@@ -722,9 +714,10 @@ void titlePage(std::string& out, const Script& script, bool kept)
 }
 } // namespace
 
-std::string fdxText(const Script& script)
+namespace {
+// The script as FDX, with what was kept of the file it came from or without.
+std::string written(const Script& script, bool kept)
 {
-    const bool kept = script.foreignFormat == "fdx";
     std::string out = rootTag(script, kept) + "\n";
     std::vector<std::string> blocks = kept ? script.foreignBlocks : std::vector<std::string>{};
     if (std::find(blocks.begin(), blocks.end(), contentMark) == blocks.end())
@@ -741,3 +734,15 @@ std::string fdxText(const Script& script)
     }
     return out + "</FinalDraft>\n";
 }
+} // namespace
+
+
+std::string fdxText(const Script& script)
+{
+    // What was kept of a file the reader took leniently may not be well-formed where it
+    // stands: then the script is written without it.
+    const bool kept = script.foreignFormat == "fdx";
+    std::string out = written(script, kept);
+    return kept && (!wellFormed(out) || xmlRefusal(out)) ? written(script, false) : out;
+}
+
