@@ -133,7 +133,7 @@ std::string SceneList::rowText(std::size_t scene) const
 {
     const Scene& row = m_scenes[scene];
     if (row.kind != ::Scene) {
-        std::string lead = row.kind == Section ? std::string(2 * (std::max<std::uint8_t>(row.level, 1) - 1), ' ') +
+        std::string lead = row.kind == Section ? std::string(2 * (std::clamp<std::uint8_t>(row.level, 1, 6) - 1), ' ') +
                                                      (scene < m_folded.size() && m_folded[scene] ? "+ " : "- ")
                                                : "    = ";
         const std::size_t leadCells = fromUtf8(lead).getSize();
@@ -170,7 +170,7 @@ void SceneList::handleEvent(const sf::Event& event)
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
         const std::optional<std::size_t> row = rowAt(event.mouseButton.x, event.mouseButton.y);
         if (row && m_scenes[*row].kind == Section && toView(event.mouseButton.x, event.mouseButton.y).x < left + foldMarkWidth +
-                                                                                   2 * (m_scenes[*row].level - 1) * 10.f)
+                                                                                   2 * (std::clamp<int>(m_scenes[*row].level, 1, 6) - 1) * 10.f)
             toggleFold(*row);
         else if (row && onPick)
             onPick(*row);
