@@ -986,7 +986,7 @@ bool inDialogue(const Paragraph& paragraph)
         return plainParenthetical(text) && paragraph.styleAt(0) == Plain && paragraph.styleAt(text.size() - 1) == Plain;
     if (paragraph.kind == Lyric || paragraph.kind == Note || paragraph.kind == Boneyard)
         return true;
-    return paragraph.kind == Speech && !text.empty(); // a "(" that opens it is escaped
+    return paragraph.kind == Speech; // a "(" that opens it is escaped; an empty one is marked
 }
 // The kind of the paragraph before, notes and the boneyard passed over.
 DivType spokenBefore(const std::vector<Paragraph>& paragraphs, std::size_t i)
@@ -1015,7 +1015,8 @@ bool fitsBrackets(const Paragraph& paragraph)
         return false;
     if (paragraph.kind == Boneyard)
         return letters.find("*/") == std::string::npos && (letters.empty() || letters.back() != '\\');
-    return paragraph.kind != Note || letters.empty() || (letters.front() != ' ' && letters.back() != ' ');
+    return paragraph.kind != Note || letters.empty() ||
+           (letters.front() != ' ' && letters.back() != ' ' && letters.rfind("Quillmere:", 0) != 0); // not a kind mark
 }
 
 bool inBoneyard(const std::vector<Paragraph>& paragraphs, std::size_t i)
@@ -1063,7 +1064,7 @@ std::string dialogueLine(const std::vector<Paragraph>& paragraphs, std::size_t i
     const Paragraph& paragraph = paragraphs[i];
     if (paragraph.kind != Speech && paragraph.kind != Parenthetical)
         return asideLine(paragraphs, i, text);
-    if (paragraph.kind == Speech && allAside(paragraph)) // would read as a note of its own
+    if (paragraph.kind == Speech && (text.empty() || allAside(paragraph) || (paragraph.styleAt(0) & Noted))) // a blank line, a note, a mark
         return "[[Quillmere: Speech]]" + escaped(text, "", "", &paragraph);
     return escaped(text, paragraph.kind == Speech ? elementStarts : "!@.~>=#[\\^", "", &paragraph);
 }
@@ -1096,14 +1097,16 @@ std::string elementLine(const std::vector<Paragraph>& paragraphs, std::size_t i,
         // Within an action's lines every line is a letter-for-letter line of it; a line
         // that begins an action is read as any element is, and forced where it would not be
         // read as action.
+        const bool noteFirst = paragraph.styleAt(0) & Noted; // it would read as a kind mark, or a note of its own
         if (inAction)
-            return text.empty() ? "  " : allAside(paragraph) ? "[[Quillmere: Directorial]]" + escaped(text, "", "", &paragraph)
-                                                              : escaped(text, "", "", &paragraph, true);
+            return text.empty()                         ? "  "
+                   : allAside(paragraph) || noteFirst ? "[[Quillmere: Directorial]]" + escaped(text, "", "", &paragraph)
+                                                        : escaped(text, "", "", &paragraph, true);
         const Text body = text.substr(std::min(text.find_first_not_of(U' '), text.size()));
         const Chars seen = trimmed(asChars(toText(shownText(Directorial, printedPart(paragraph).text)))); // as the reader tells it
         const bool spoken = character(seen) && i + 1 < paragraphs.size() && paragraphs[i + 1].continues;
         const bool misread = text.empty() || goesOn || forced || beginsElement(body) || heading(seen) || centred(seen) ||
-                             transition(seen) || pageBreak(seen) || spoken || allAside(paragraph);
+                             transition(seen) || pageBreak(seen) || spoken || allAside(paragraph) || noteFirst;
         const bool indented = body.size() != text.size();
         return misread ? "!" + escaped(text, "", "", &paragraph, true) : escaped(text, indented ? "" : elementStarts, "", &paragraph, true);
     }
@@ -1275,9 +1278,11 @@ std::string bodyText(const std::vector<Paragraph>& paragraphs, bool forceFirst)
         const bool joined = goesOn && expressible;
         if (!joined)
             out += "\n";
-        out += elementLine(paragraphs, i, text, joined, joined && inAction, dialogue, forceFirst && i == 0) + "\n";
-        // An action's lines go on through the notes and boneyard among them.
-        inAction = paragraph.kind == Directorial || (joined && inAction && (paragraph.kind == Note || paragraph.kind == Boneyard));
+        const std::string line = elementLine(paragraphs, i, text, joined, joined && inAction, dialogue, forceFirst && i == 0);
+        out += line + "\n";
+        // An action's lines go on through the notes, boneyard and marked lines among them.
+        const bool passes = paragraph.kind == Note || paragraph.kind == Boneyard || line.rfind("[[Quillmere: ", 0) == 0;
+        inAction = paragraph.kind == Directorial || (joined && inAction && passes);
     }
     return out;
 }
