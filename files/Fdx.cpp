@@ -679,6 +679,10 @@ void content(std::string& out, const std::vector<Paragraph>& all, bool kept)
             out += "    <Paragraph>\n      <DualDialogue>\n";
         }
         const std::size_t end = std::min(groupEnd(all, i), pairEnd > i ? pairEnd : all.size());
+        if (newPage && p.kind == General && p.text.isEmpty() && !p.continues) { // else it would read as the break alone
+            paragraph(out, "General", "", " StartsNewPage=\"Yes\"");
+            newPage = false;
+        }
         if (p.kind == Note) { // a note of its own, on an empty general paragraph
             Paragraph asNote = p;
             setStyle(asNote, 0, asNote.text.getSize(), Noted, true);

@@ -92,7 +92,7 @@ void readForeign(const Node* kept, Script& script)
             continue;
         if (div->first_attribute("data-block"))
             script.foreignBlocks.push_back(attributeOf(div, "data-block"));
-        if (div->first_attribute("data-title-page")) {
+        if (div->first_attribute("data-title-page") && !attributeOf(div, "data-title-page").empty()) {
             script.foreignTitlePage = attributeOf(div, "data-title-page");
             for (const TitleField& field : titleFields)
                 script.foreignTitleLines.*field.member = fromUtf8(attributeOf(div, ("data-" + std::string(field.className)).c_str()));
