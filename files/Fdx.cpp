@@ -257,8 +257,11 @@ void addNotes(const Node* p, Paragraph& paragraph)
             notes.emplace_back(at, letters);
     }
     std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t n = notes.size(); n-- > 0;) // from the last place, so that each place holds
-        insertText(paragraph, notes[n].first, (notes[n].first == 0 ? "" : " ") + notes[n].second, Noted);
+    for (std::size_t n = notes.size(); n-- > 0;) { // from the last place, so that each place holds
+        const std::size_t at = notes[n].first;
+        const bool parted = at == 0 || paragraph.text[at - 1] == ' ';
+        insertText(paragraph, at, (parted ? "" : " ") + notes[n].second, Noted);
+    }
 }
 
 // A heading's summary (SceneProperties' Summary) as the synopsis that goes on it, marked
@@ -491,7 +494,7 @@ void paragraph(std::string& out, const char* type, const Paragraph& whole, const
         while (to < whole.text.getSize() && (whole.styleAt(to) & unprinted))
             ++to;
         sf::String letters = whole.text.substring(from, to - from);
-        if (!letters.isEmpty() && letters[0] == ' ' && printed > 0) // the space that parted it from the text
+        if (!letters.isEmpty() && letters[0] == ' ' && from > 0 && whole.text[from - 1] != ' ') // the space that parted it
             letters.erase(0);
         notes += "      <ScriptNote Range=\"" + std::to_string(printed) + ",0\"><Paragraph><Text>" + markup(letters) +
                  "</Text></Paragraph></ScriptNote>\n";
