@@ -500,7 +500,10 @@ void paragraph(std::string& out, const char* type, const Paragraph& whole, const
                  "</Text></Paragraph></ScriptNote>\n";
         from = to;
     }
-    const Paragraph p = printedPart(whole);
+    Paragraph p = whole; // its letters without the notes, every space kept: a note's place counts them
+    for (std::size_t i = p.text.getSize(); i-- > 0;)
+        if (p.styleAt(i) & unprinted)
+            eraseText(p, i, i + 1);
     const sf::String text = shownText(p.kind, p.text);
     out += "    <Paragraph" + whole.foreign.attributes + extra + " Type=\"" + type + "\">\n" + whole.foreign.elements + notes;
     std::size_t from = 0;
