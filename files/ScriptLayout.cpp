@@ -26,21 +26,21 @@ double number(const Node* node, const char* name, double otherwise)
 void apply(const Node* settings, PrintLayout::Layout& layout)
 {
     const rapidxml::xml_attribute<>* type = settings->first_attribute("Type");
-    const Node* spec = settings->first_node("ParagraphSpec");
-    if (!type || !spec)
+    const Node* format = settings->first_node("ParagraphSpec"); // Final Draft's name for a kind's paragraph format
+    if (!type || !format)
         return;
     const std::string kind(type->value(), type->value_size());
     PrintLayout::Column* column = kind == "Action" ? &layout.action : kind == "Character" ? &layout.name
                                 : kind == "Parenthetical" ? &layout.parenthetical : kind == "Dialogue" ? &layout.dialogue
                                 : kind == "Transition" ? &layout.transition : nullptr;
     if (column) {
-        const double left = number(spec, "LeftIndent", column->indent);
-        const double right = number(spec, "RightIndent", column->indent + column->width / PrintLayout::charsPerInch);
+        const double left = number(format, "LeftIndent", column->indent);
+        const double right = number(format, "RightIndent", column->indent + column->width / PrintLayout::charsPerInch);
         const long width = std::lround((right - left) * PrintLayout::charsPerInch);
         if (left >= 0 && right <= 8.5 && width >= 10)
             *column = {static_cast<float>(left), static_cast<int>(width)};
     } else if (kind == "Scene Heading") {
-        const long lines = std::lround(number(spec, "SpaceBefore", layout.linesBeforeHeading * 12.0) / 12);
+        const long lines = std::lround(number(format, "SpaceBefore", layout.linesBeforeHeading * 12.0) / 12);
         if (lines >= 1 && lines <= 4)
             layout.linesBeforeHeading = static_cast<int>(lines);
     }

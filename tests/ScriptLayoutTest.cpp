@@ -4,9 +4,9 @@
 #include "files/ScriptLayout.hpp"
 
 namespace {
-std::string settings(const char* type, const char* spec)
+std::string settings(const char* type, const char* format)
 {
-    return std::string("<ElementSettings Type=\"") + type + "\">\n  <ParagraphSpec " + spec + "/>\n</ElementSettings>";
+    return std::string("<ElementSettings Type=\"") + type + "\">\n  <ParagraphSpec " + format + "/>\n</ElementSettings>";
 }
 } // namespace
 
