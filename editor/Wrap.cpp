@@ -3,26 +3,38 @@
 #include <algorithm>
 
 namespace {
-// The wrap, told each line's end and each cut as it finds them; returns the line count.
+// The wrap, told each line's end and each inserted break as it finds them; returns the
+// line count. A line breaks at a space, or after a hyphen that a letter follows; a hyphen
+// at a line's end may take the cell kept for the caret, as the print lets it stand in the
+// margin.
 template <typename OnLine, typename OnCut>
 std::uint32_t breakLines(const sf::String& text, std::uint32_t cells, std::uint32_t hang, OnLine onLine, OnCut onCut)
 {
     std::size_t lineChars = cells + hang; // of the line being read
     std::size_t widest = lineChars > 1 ? lineChars - 1 : 1;
     std::size_t line = 0, word = 0; // cells of the line so far (its words and spaces) and of the word being read
+    std::size_t start = 0;          // the text index the line begins at
+    bool hyphen = false;            // the line ends after a hyphen, with no space to turn into its break
     std::uint32_t lines = 1;
     auto endLine = [&] {
+        if (hyphen)
+            onCut(start + line);
         onLine(line);
+        start += line;
         line = 0;
+        hyphen = false;
         ++lines;
         lineChars = cells;
         widest = lineChars > 1 ? lineChars - 1 : 1;
     };
     const sf::Uint32* c = text.getData();
-    for (std::size_t i = 0, n = text.getSize(); i < n; ++i) {
+    const std::size_t n = text.getSize();
+    auto hung = [&](std::size_t end) { return word > 0 && c[end - 1] == '-' ? word - 1 : word; }; // the word's cells that count
+    for (std::size_t i = 0; i < n; ++i) {
         if (c[i] != ' ') {
+            ++word;
             // A word after others goes to a line of its own, which holds no hang.
-            if (++word > (line > 0 && cells > 1 ? cells - 1 : widest)) { // fits no line: cut it
+            if (hung(i + 1) > (line > 0 && cells > 1 ? cells - 1 : widest)) { // fits no line: cut it
                 if (line > 0)
                     endLine();
                 onCut(i);
@@ -30,18 +42,27 @@ std::uint32_t breakLines(const sf::String& text, std::uint32_t cells, std::uint3
                 line = cut;
                 endLine();
                 word -= cut;
+            } else if (c[i] == '-' && i + 1 < n && c[i + 1] != ' ') { // the line may break after it
+                if (line > 0 && line + hung(i + 1) >= lineChars)
+                    endLine();
+                line += word;
+                word = 0;
+                hyphen = true;
+                if (line >= lineChars)
+                    endLine();
             }
             continue;
         }
-        if (line + word >= lineChars)
+        if (line + hung(i) >= lineChars)
             endLine();
         line += word + 1;
         word = 0;
+        hyphen = false;
         if (line >= lineChars) // a space in the last cell is the break: what follows starts below
             endLine();
     }
     if (word > 0) {
-        if (line > 0 && line + word >= lineChars)
+        if (line > 0 && line + hung(n) >= lineChars)
             endLine();
         line += word;
     }

@@ -2,9 +2,11 @@
 // A paragraph's text broken into lines of a fixed number of character cells, as the
 // sheet shows it. A line shows at most lineChars - 1 characters, so that the caret after
 // them still lies inside the line; it breaks after the last space that keeps it below
-// that, the space turning into the line break. A word longer than a line is cut into
-// chunks of lineChars - 1 characters, each followed by an inserted line break, so that
-// every character shows. The first line may hold `hang` cells more: a parenthetical's "("
+// that, the space turning into the line break, or after a hyphen inside a word
+// ("soon-" | "to-be"), where a break is inserted; a hyphen ending a line may take the
+// caret's cell, as it stands in the margin in print. A word longer than a line is cut
+// into chunks of lineChars - 1 characters, each followed by an inserted line break, so
+// that every character shows. The first line may hold `hang` cells more: a parenthetical's "("
 // standing out of its column as it prints. Indexes count code points of the text.
 
 #include <SFML/System/String.hpp>
@@ -17,7 +19,7 @@ struct Wrap {
     std::uint32_t hang = 0;                    // cells more on the first line
     std::vector<std::uint32_t> lineLengths;    // per line, characters of text incl. a break space
     std::vector<std::uint32_t> lineStarts;     // per line, the text index it starts at
-    std::vector<std::uint32_t> insertedBreaks; // text indexes before which a cut word breaks
+    std::vector<std::uint32_t> insertedBreaks; // text indexes before which a line breaks with no space: a cut, a hyphen
 
     std::size_t lines() const { return lineLengths.size(); }
     std::uint32_t lineStart(std::size_t row) const;

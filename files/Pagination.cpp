@@ -7,6 +7,7 @@
 #include "files/Pagination.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -24,6 +25,12 @@ Column columnOf(DivType kind, const Layout& layout)
     default: return layout.action;
     }
 }
+
+int lettersIn(float inches)
+{
+    constexpr float advance = 7; // points
+    return std::max(1, static_cast<int>(std::ceil(inches * 72 / advance)) - 1);
+}
 } // namespace PrintLayout
 
 namespace {
@@ -35,6 +42,23 @@ using namespace PrintLayout;
 struct Span {
     std::uint32_t begin, end;
 };
+
+// Where a piece of text that may end a line ends, from `i` on: at a space, or after a
+// hyphen that a letter follows ("soon-" of "soon-to-be", "-" of "--"), as Final Draft breaks.
+std::size_t pieceEnd(const sf::Uint32* text, std::size_t n, std::size_t i)
+{
+    for (; i < n && text[i] != ' '; ++i)
+        if (text[i] == '-' && i + 1 < n && text[i + 1] != ' ')
+            return i + 1;
+    return i;
+}
+
+// The end of a line [begin, end) as its width counts it: a hyphen at its end stands in the
+// margin, as Final Draft lets it.
+std::size_t hungEnd(const sf::Uint32* text, std::size_t begin, std::size_t end)
+{
+    return end > begin + 1 && text[end - 1] == '-' ? end - 1 : end;
+}
 
 // Whole words into lines of at most `widest` characters, a longer word cut; the spaces at
 // a break go. Spans count from `offset`. Given the ascending starts of an earlier wrap of
@@ -55,9 +79,8 @@ std::optional<std::uint32_t> wrapSpans(const sf::Uint32* text, std::size_t n, st
         if (i == n)
             break;
         std::size_t word = i;
-        while (i < n && text[i] != ' ')
-            ++i;
-        if (open && i - lineBegin <= widest) {
+        i = pieceEnd(text, n, i);
+        if (open && hungEnd(text, lineBegin, i) - lineBegin <= widest) {
             lineEnd = i;
             continue;
         }
@@ -68,7 +91,7 @@ std::optional<std::uint32_t> wrapSpans(const sf::Uint32* text, std::size_t n, st
             ++sync;
         if (open && sync != earlier.end() && *sync == next)
             return next;
-        for (; i - word > widest; word += widest)
+        for (; hungEnd(text, word, i) - word > widest; word += widest)
             add(word, word + widest);
         lineBegin = word;
         lineEnd = i;
@@ -222,11 +245,12 @@ private:
             --end;
         const std::u32string_view name(cue.data(), end);
         const sf::String* text = &paragraph.text;
-        if (!name.empty() && name == speaker && open == std::u32string::npos && !paragraph.dual) {
+        const bool voiceOver = cue.find(U"V.O.") != std::u32string::npos;
+        if (!name.empty() && name == speaker && !voiceOver && cue.find(U"CONT'D") == std::u32string::npos && !paragraph.dual) {
             continued.push_back(sf::String(std::basic_string<sf::Uint32>(cue.begin(), cue.end())) + " (CONT'D)");
             text = &continued.back();
         }
-        if (cue.find(U"V.O.") == std::u32string::npos)
+        if (!voiceOver)
             speaker.assign(name);
         else
             speaker.clear();
@@ -703,7 +727,8 @@ std::vector<sf::String> wrapForPrint(const sf::String& text, int width)
 bool printsContinued(const std::vector<Paragraph>& paragraphs, std::size_t i)
 {
     const Paragraph& cue = paragraphs[i];
-    if (cue.kind != Name || cue.dual || cue.text.find("(") != sf::String::InvalidPos)
+    const sf::String shown = shownText(Name, cue.text);
+    if (cue.kind != Name || cue.dual || shown.find("V.O.") != sf::String::InvalidPos || shown.find("CONT'D") != sf::String::InvalidPos)
         return false;
     auto nameOf = [](const sf::String& text) {
         std::u32string name;

@@ -47,13 +47,17 @@ struct Layout {
 };
 
 // Final Draft's defaults, the layout the program prints.
-constexpr Layout finalDraft{{1.5f, 61},  {3.5f, 37},  {3.1f, 29},  {2.5f, 35},  {5.5f, 16},  {1.5f, 30},  {1.85f, 22},
+constexpr Layout finalDraft{{1.5f, 61},  {3.5f, 38},  {3.0f, 25},  {2.5f, 35},  {5.5f, 16},  {1.5f, 30},  {1.85f, 22},
                             {1.5f, 29},  {4.5f, 30},  {4.975f, 22}, {4.625f, 29}, 54, 2, true, true, 5};
 // The older standard, which some readers still ask for.
 constexpr Layout classic{{1.5f, 60},  {3.7f, 38},  {3.1f, 30},  {2.5f, 35},  {5.5f, 16},  {1.5f, 30},  {1.85f, 22},
                          {1.5f, 29},  {4.5f, 30},  {4.975f, 22}, {4.625f, 29}, 54, 1, false, false, 0};
 
 Column columnOf(DivType kind, const Layout& layout = finalDraft);
+
+// The letters a line of a column so many inches wide holds as Final Draft fills it: its
+// type advances 7 points a letter, and a line is narrower than the column.
+int lettersIn(float inches);
 } // namespace PrintLayout
 
 struct PrintLine {
@@ -96,8 +100,9 @@ struct Pagination {
 };
 
 // Whether the cue at `i` prints "NAME (CONT'D)" in Final Draft's layout: the cue before it
-// in the scene, with only action between, names the same character and is no voice-over,
-// and this one has no extension and is not spoken at once with another.
+// in the scene, with only action between, names the same character and is no voice-over;
+// this one is no voice-over either, says "CONT'D" not already, and is not spoken at once
+// with another. An extension stays: "BOB (O.S.) (CONT'D)".
 bool printsContinued(const std::vector<Paragraph>& paragraphs, std::size_t i);
 
 Pagination paginate(const Script& script, const PrintLayout::Layout& layout = PrintLayout::finalDraft);

@@ -36,7 +36,7 @@ void apply(const Node* settings, PrintLayout::Layout& layout)
     if (column) {
         const double left = number(format, "LeftIndent", column->indent);
         const double right = number(format, "RightIndent", column->indent + column->width / PrintLayout::charsPerInch);
-        const long width = std::lround((right - left) * PrintLayout::charsPerInch);
+        const long width = PrintLayout::lettersIn(static_cast<float>(right - left));
         if (left >= 0 && right <= 8.5 && width >= 10)
             *column = {static_cast<float>(left), static_cast<int>(width)};
     } else if (kind == "Scene Heading") {

@@ -66,8 +66,8 @@ TEST_F(ApplyKindTest, LayoutOfEachKind)
     for (const Expect& e : {Expect{false, Scene, 57, 645, 47}, Expect{false, Directorial, 57, 645, 47},
                             Expect{false, Name, 20, 909, 23}, Expect{false, Parenthetical, 26, 837, 23},
                             Expect{false, Speech, 32, 765, 47}, Expect{true, Scene, 62, 645, 69},
-                            Expect{true, Directorial, 62, 645, 46}, Expect{true, Name, 38, 885, 23},
-                            Expect{true, Parenthetical, 30, 825, 23}, Expect{true, Speech, 36, 765, 46},
+                            Expect{true, Directorial, 62, 645, 46}, Expect{true, Name, 39, 885, 23},
+                            Expect{true, Parenthetical, 26, 813, 23}, Expect{true, Speech, 36, 765, 46},
                             Expect{true, Transition, 17, 1317, 46}, Expect{true, None, 62, 645, 46}}) {
         page().setLayout(SheetLayout(e.printed));
         page().setKind(e.kind);

@@ -12,10 +12,11 @@ namespace {
 sf::String someWords(std::mt19937& random)
 {
     static const char* const pool[] = {"the", "fish", "swims", "past", "a", "dangling", "hook.", "Bob", "waits,",
-                                       "and", "then?", "river", "extraordinarily", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"};
+                                       "and", "then?", "river", "extraordinarily", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                                       "soon-to-be-born", "--", "father--", "-", "twenty-four-year-old-xxxxxxxxxx-x"};
     std::string text = random() % 3 == 0 ? "(" : "";
     for (int i = 0, count = 1 + static_cast<int>(random() % 60); i < count; ++i)
-        text += std::string(i ? " " : "") + pool[random() % 14];
+        text += std::string(i ? " " : "") + pool[random() % 19];
     return text;
 }
 

@@ -53,6 +53,21 @@ TEST(PrintWrap, WholeWordsIntoTheWidthAndLongWordsCut)
     EXPECT_EQ(wrapForPrint("  lead  ", 10), (std::vector<sf::String>{"lead"}));
     EXPECT_EQ(wrapForPrint("abcdefghij k", 4), (std::vector<sf::String>{"abcd", "efgh", "ij k"}));
     EXPECT_TRUE(wrapForPrint("   ", 10).empty());
+    // After a hyphen inside a word, and one hyphen may stand past the width, as Final Draft prints.
+    EXPECT_EQ(wrapForPrint("Did I want to deprive my soon-to-be-born son", 35),
+              (std::vector<sf::String>{"Did I want to deprive my soon-to-be-", "born son"}));
+    EXPECT_EQ(wrapForPrint("was impossible -- everything!", 15), (std::vector<sf::String>{"was impossible -", "- everything!"}));
+    EXPECT_EQ(wrapForPrint("his father--", 11), (std::vector<sf::String>{"his father--"}));
+    EXPECT_EQ(wrapForPrint("his father--", 10), (std::vector<sf::String>{"his father-", "-"}));
+    EXPECT_EQ(wrapForPrint("-- -", 2), (std::vector<sf::String>{"--", "-"}));
+}
+
+// Final Draft's columns in letters: its type advances 7 points, and a line is narrower than its column.
+TEST(PrintWrap, AColumnHoldsTheLettersFinalDraftFitsInIt)
+{
+    const std::pair<float, int> rows[] = {{6.0f, 61}, {3.5f, 35}, {2.5f, 25}, {3.75f, 38}, {1.6f, 16}, {0.05f, 1}};
+    for (const auto& [inches, letters] : rows)
+        EXPECT_EQ(PrintLayout::lettersIn(inches), letters) << inches;
 }
 
 // Each kind at its indent and width: a word of the full width fills one line; one letter
@@ -66,7 +81,7 @@ TEST(PrintPages, EachKindHasItsIndentAndWidth)
     };
     const Case cases[] = {
         {Scene, 61, "1.5 *" + std::string(61, 'A')},      {Directorial, 61, "1.5 " + std::string(61, 'a')},
-        {Name, 37, "3.5 " + std::string(37, 'A')},        {Parenthetical, 29, "3.1 " + std::string(29, 'a')},
+        {Name, 38, "3.5 " + std::string(38, 'A')},        {Parenthetical, 25, "3 " + std::string(25, 'a')},
         {Speech, 35, "2.5 " + std::string(35, 'a')},      {Transition, 16, "5.5 " + std::string(16, 'A')},
     };
     for (const Case& c : cases) {
@@ -91,7 +106,7 @@ TEST(PrintPages, BlankLinesBetweenElementsAndTwoBeforeAHeading)
     script.paragraphs = {{Directorial, "Dust."}, {Scene, "int. hall - day"}, {Name, "bob"},
                          {Parenthetical, "(quietly)"}, {Speech, "Hello."}, {Directorial, "He goes."}};
     EXPECT_EQ(shown(paginate(script).pages[0]),
-              (std::vector<std::string>{"1.5 Dust.", "", "", "1.5 *INT. HALL - DAY", "", "3.5 BOB", "3 (quietly)",
+              (std::vector<std::string>{"1.5 Dust.", "", "", "1.5 *INT. HALL - DAY", "", "3.5 BOB", "2.9 (quietly)",
                                         "2.5 Hello.", "", "1.5 He goes."}));
     EXPECT_EQ(shown(paginate(script, PrintLayout::classic).pages[0]),
               (std::vector<std::string>{"1.5 Dust.", "", "1.5 *INT. HALL - DAY", "", "3.7 BOB", "3.1 (quietly)",
@@ -202,7 +217,7 @@ TEST(PrintPages, ASpeechEndsAPageAtASentenceBeforeAParentheticalOrATwoLineSpeech
     const Pagination pagination = paginate(script);
     ASSERT_EQ(pagination.pages.size(), 2u);
     EXPECT_EQ(pagination.pages[0].lines.size(), 52u);
-    EXPECT_EQ(shown(pagination.pages[1].lines[1]), "3 (softly)");
+    EXPECT_EQ(shown(pagination.pages[1].lines[1]), "2.9 (softly)");
 }
 
 // The second of a speech's three lines may end a page at its sentence's end.
@@ -252,8 +267,8 @@ TEST(PrintPages, TheSameCharacterAgainInTheSceneIsContinued)
     for (const PrintLine& line : finalDraft.pages[0].lines)
         if (line.indent == 3.5f)
             cues.push_back(line.text.toAnsiString());
-    // After a voice-over the same character under a plain cue speaks anew; after one off screen he goes on.
-    EXPECT_EQ(cues, (std::vector<std::string>{"BOB", "BOB (CONT'D)", "BOB (V.O.)", "BOB", "BOB (O.S.)", "BOB (CONT'D)", "BOB"}));
+    // After a voice-over the same character speaks anew; off screen he goes on, his extension kept.
+    EXPECT_EQ(cues, (std::vector<std::string>{"BOB", "BOB (CONT'D)", "BOB (V.O.)", "BOB", "BOB (O.S.) (CONT'D)", "BOB (CONT'D)", "BOB"}));
     cues.clear();
     for (const PrintLine& line : classic.pages[0].lines)
         if (line.indent == 3.7f)
@@ -316,14 +331,16 @@ std::string brokenRule(const Script& script, const Pagination& pagination)
                 return "paragraph " + std::to_string(i) + " is the writer's own, and printed";
             continue;
         }
-        std::istringstream expected(printedPart(script.paragraphs[i]).text.toAnsiString()), got(words[i]);
-        std::string a, b;
-        while (expected >> a) {
-            if (!(got >> b) || (b != a && b != std::string(a.size(), ' ') && !std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                    return std::toupper(static_cast<unsigned char>(x)) == y;
-                })))
-                return "paragraph " + std::to_string(i) + " is not printed as written";
-        }
+        // Its letters in order (a line may break after a hyphen, inside a word), capitals as the kind has them.
+        auto letters = [](const std::string& text) {
+            std::string out;
+            for (const char c : text)
+                if (c != ' ')
+                    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return out;
+        };
+        if (letters(words[i]).rfind(letters(printedPart(script.paragraphs[i]).text.toAnsiString()), 0) != 0) // " (CONT'D)" may follow
+            return "paragraph " + std::to_string(i) + " is not printed as written";
     }
     return {};
 }
@@ -331,10 +348,10 @@ std::string brokenRule(const Script& script, const Pagination& pagination)
 sf::String randomWords(std::mt19937& random, int count)
 {
     static const char* const pool[] = {"the", "fish", "swims", "past", "a", "dangling", "hook.", "Bob", "waits,",
-                                       "and", "then?", "NO!", "river", "\"gold.\"", "extraordinarily", "(beat)"};
+                                       "and", "then?", "NO!", "river", "\"gold.\"", "extraordinarily", "(beat)", "soon-to-be--born", "--"};
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += std::string(i ? " " : "") + pool[random() % 16];
+        text += std::string(i ? " " : "") + pool[random() % 18];
     return text;
 }
 } // namespace
@@ -568,6 +585,6 @@ TEST(PrintsContinued, ACharacterWhoSpeaksAgainInTheSceneIsContinued)
         for (const PrintLine& line : page.lines)
             if (line.text.find("(CONT'D)") != sf::String::InvalidPos)
                 printed.push_back(line.paragraph);
-    EXPECT_EQ(shown, (std::vector<std::size_t>{4, 10}));
+    EXPECT_EQ(shown, (std::vector<std::size_t>{4, 10, 12}));
     EXPECT_EQ(printed, shown);
 }

@@ -158,7 +158,7 @@ TEST_F(PrintFileTest, PagesInScreenplayFormatOnLetterAndA4)
             }
             for (const auto& [left, text] : rows) {
                 const bool known = std::abs(left - 1.5) < 0.03 || std::abs(left - 2.5) < 0.03 ||
-                                   std::abs(left - 3.0) < 0.03 || std::abs(left - 3.5) < 0.03 ||
+                                   std::abs(left - 2.9) < 0.03 || std::abs(left - 3.5) < 0.03 ||
                                    std::abs(left - 6.4) < 0.03; // "CUT TO:" ending at 7.1 in
                 EXPECT_TRUE(known) << left << " in: " << text;
             }

@@ -26,9 +26,9 @@ TEST(ScriptLayoutTest, AFinalDraftFilesSettingsSetItsColumns)
     EXPECT_EQ(layout.dialogue.width, 35);
     EXPECT_EQ(layout.linesBeforeHeading, 1);
     EXPECT_EQ(layout.name.indent, 3.5f);
-    EXPECT_EQ(layout.name.width, 37);
+    EXPECT_EQ(layout.name.width, 38);
     EXPECT_EQ(layout.transition.indent, 5.5f) << "an indent that is no number";
-    EXPECT_EQ(layout.transition.width, 18);
+    EXPECT_EQ(layout.transition.width, 17); // 1.75 in: 17 letters of 7 points are narrower, 18 are not
     EXPECT_EQ(layout.action.width, 61);
 
     Script fountain = *script;

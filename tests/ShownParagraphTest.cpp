@@ -237,6 +237,9 @@ TEST(WrapRules, LinesBreaksAndCounts)
         {"abcdefgh", 4, {3, 3, 2}, {3, 6}},    // cut into chunks of three
         {"ab  cd", 4, {4, 2}, {}},             // the second space fills the last cell: the break
         {"a b c d e", 6, {6, 3}, {}},          // "a b c" and its break space fill the line
+        {"soon-to-be", 7, {5, 5}, {5}},        // after a hyphen, with no space to take
+        {"ab -- c", 4, {4, 3}, {4}},           // "ab -" then "- c": between the hyphens of a dash
+        {"abcd- x", 5, {6, 1}, {}},            // a hyphen at a line's end takes the caret's cell
     };
     for (const Row& row : rows) {
         const Wrap wrap = wrapText(row.text, row.lineChars);
