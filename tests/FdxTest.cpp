@@ -224,6 +224,9 @@ TEST(FdxWriting, OddFilesComeBackAsRead)
     const char* const files[] = {
         "<FinalDraft><Content><Paragraph><Text>No type.</Text></Paragraph></Content></FinalDraft>",
         "<FinalDraft Note=\"a > b\"><Content><Paragraph Type=\"Action\"><Text>Rain.</Text></Paragraph></Content></FinalDraft>",
+        "<FinalDraft>stray text<Content><Paragraph Type=\"Action\"><Text>Rain.</Text></Paragraph></Content>more</FinalDraft>",
+        "<FinalDraft><Content><Paragraph Type=\"Action\"><ScriptNote Range=\"1,0\"><Paragraph><Text>think</Text></Paragraph>"
+        "</ScriptNote><Text>I</Text></Paragraph></Content></FinalDraft>",
         "<FinalDraft><Content><Paragraph><DualDialogue><Paragraph Type=\"Character\"><Text>ANN</Text></Paragraph>"
         "<Paragraph Type=\"Dialogue\"><Text>Hi.</Text></Paragraph><Paragraph Type=\"Character\"><Text>CAL\n(O.S.)</Text></Paragraph>"
         "<Paragraph Type=\"Dialogue\"><Text>Yo.</Text></Paragraph></DualDialogue></Paragraph></Content></FinalDraft>",
@@ -236,7 +239,13 @@ TEST(FdxWriting, OddFilesComeBackAsRead)
         EXPECT_EQ(again->paragraphs, script->paragraphs) << fdxText(*script);
     }
     EXPECT_EQ(parseFdx(files[0])->paragraphs[0].kind, Directorial) << "no type is action, not a note";
-    EXPECT_EQ(parseFdx(files[2])->paragraphs[3], marked(Name, U"↳(O.S.)")) << "a cue's second line is no cue of a pair";
+    EXPECT_EQ(parseFdx(files[4])->paragraphs[3], marked(Name, U"↳(O.S.)")) << "a cue's second line is no cue of a pair";
+    EXPECT_EQ(parseFdx(files[2])->paragraphs, std::vector<Paragraph>{marked(Directorial, U"Rain.")}) << "text between blocks is no block";
+    EXPECT_EQ(parseFdx(files[3])->paragraphs, std::vector<Paragraph>{marked(Directorial, U"I<n> think</n>")});
+    EXPECT_NE(fdxText(Script("", "", {marked(Directorial, U"I<n> think</n>")})).find("<Text>think</Text>"), std::string::npos)
+        << "the parting space is not the note's";
+    for (const char32_t* noted : {U"I<n> think</n>", U"I <n> think</n>", U"I<n>  think</n>"}) // a note's own space kept
+        EXPECT_EQ(parseFdx(fdxText(Script("", "", {marked(Directorial, noted)})))->paragraphs[0], marked(Directorial, noted));
 }
 
 using FdxInTheEditor = AppTest;

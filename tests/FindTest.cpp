@@ -153,6 +153,13 @@ TEST_F(FindInTheEditor, TheSceneListFollowsHeadingsAndPicksAScene)
     EXPECT_EQ(page().caret(), (Caret{3, 0}));
     app->render();
     EXPECT_EQ(app->scenes().list.current(), 1);
+    page().placeCaret({1, 8}); // two lines pasted into a heading: the rows after it still go to their scenes
+    app->document().replaceSelection({{Scene, "x"}, {Directorial, "y"}}, Action::Paste);
+    app->render();
+    click(100, 70 + 26 + 24 + 12);
+    EXPECT_EQ(page().caret(), (Caret{4, 0}));
+    app->document().undo();
+    app->render();
     page().placeCaret({3, 9});
     key(sf::Keyboard::Enter); // action after the yard: no heading changes
     type("Mud.");

@@ -19,7 +19,8 @@ TEST(ScriptLayoutTest, AFinalDraftFilesSettingsSetItsColumns)
         "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>Rain.</Text></Paragraph></Content>" +
         settings("Dialogue", "LeftIndent=\"2.25\" RightIndent=\"5.75\"") + settings("Scene Heading", "SpaceBefore=\"12\"") +
         settings("Character", "LeftIndent=\"3.50\" RightIndent=\"9.25\"") + // off the paper: kept as it was
-        settings("Transition", "LeftIndent=\"x\" RightIndent=\"7.25\"") + "</FinalDraft>");
+        settings("Transition", "LeftIndent=\"x\" RightIndent=\"7.25\"") +
+        settings("Parenthetical", "LeftIndent=\"3.00\" RightIndent=\"4.00\"") + "</FinalDraft>"); // ten letters: the least taken
     ASSERT_TRUE(script);
     const PrintLayout::Layout layout = layoutFor(*script);
     EXPECT_EQ(layout.dialogue.indent, 2.25f);
@@ -30,6 +31,7 @@ TEST(ScriptLayoutTest, AFinalDraftFilesSettingsSetItsColumns)
     EXPECT_EQ(layout.transition.indent, 5.5f) << "an indent that is no number";
     EXPECT_EQ(layout.transition.width, 17); // 1.75 in: 17 letters of 7 points are narrower, 18 are not
     EXPECT_EQ(layout.action.width, 61);
+    EXPECT_EQ(layout.parenthetical.width, 10);
 
     Script fountain = *script;
     fountain.foreignFormat = "fountain";
