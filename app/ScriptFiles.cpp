@@ -8,6 +8,7 @@
 
 #include "files/Backup.hpp"
 #include "files/Export.hpp"
+#include "files/PdfFile.hpp"
 #include "files/Fdx.hpp"
 #include "files/Fountain.hpp"
 #include "files/ScriptLoader.hpp"
@@ -414,6 +415,13 @@ bool ScriptFiles::exportAs(int filter, const std::string& target)
     switch (filter) {
     case ExportFilter::pdfLetter:
     case ExportFilter::pdfA4:
+        if (m_settings.pdfMaker == PdfMaker::Quillmere) { // drawn here and now, in a blink
+            if (writeOwnPdf(script, target + ".pdf", filter == ExportFilter::pdfA4 ? a4 : usLetter,
+                            PrintOptions(m_settings.sceneNumbers, m_settings.notes), error))
+                return true;
+            noteSaveProblem("Could not export " + target + ".pdf", error);
+            return false;
+        }
         m_export.start(script, target, filter == ExportFilter::pdfA4 ? a4 : usLetter, Clock::now(),
                        PrintOptions(m_settings.sceneNumbers, m_settings.notes));
         m_status.notice.clear();

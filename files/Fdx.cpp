@@ -8,6 +8,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -172,11 +173,25 @@ std::uint8_t styleOf(const Node* run)
 // character a space and what XML cannot hold left out.
 constexpr sf::Uint32 softReturn = 0x2028; // a line break within a paragraph, while it is read
 
-Paragraph paragraphOf(const Node* node, DivType kind)
+// The spaces a <Text> run holds and nothing else ("<Text> </Text>" between two styled
+// words), which the parser does not keep as data: read from the file's own bytes.
+std::string spacesOf(const Node* run, const Source& source)
+{
+    const std::string element = source.of(run);
+    const std::size_t open = element.find('>'), close = element.rfind('<');
+    if (open == std::string::npos || close == std::string::npos || close <= open || element[open - 1] == '/')
+        return {};
+    const std::string inside = element.substr(open + 1, close - open - 1);
+    return inside.find_first_not_of(' ') == std::string::npos ? inside : std::string();
+}
+
+Paragraph paragraphOf(const Node* node, DivType kind, const Source* source = nullptr)
 {
     Paragraph paragraph{kind, sf::String()};
     for (const Node* run = node->first_node("Text"); run; run = run->next_sibling("Text")) {
         const std::uint8_t style = styleOf(run);
+        if (!run->first_node() && source)
+            insertText(paragraph, paragraph.text.getSize(), fromUtf8(spacesOf(run, *source)), style);
         for (const Node* piece = run->first_node(); piece; piece = piece->next_sibling())
             if (piece->type() == rapidxml::node_data || piece->type() == rapidxml::node_cdata)
                 insertText(paragraph, paragraph.text.getSize(), fromUtf8(piece->value(), piece->value_size()), style);
@@ -310,7 +325,7 @@ void readParagraphs(const Node* content, Script& script, const Source& source)
         DivType kind = kindOfType(type).value_or(Directorial);
         if (kind == Directorial && attribute(p, "Alignment") == "Center")
             kind = Centered;
-        Paragraph whole = paragraphOf(p, kind);
+        Paragraph whole = paragraphOf(p, kind, &source);
         addNotes(p, whole);
         whole.number = fromUtf8(attribute(p, "Number"));
         if (newPage && !kinds[kind].newPage)
@@ -756,3 +771,48 @@ std::string fdxText(const Script& script)
     return kept && (!wellFormed(out) || xmlRefusal(out)) ? written(script, false) : out;
 }
 
+std::vector<TitlePageLine> keptTitlePage(const Script& script)
+{
+    std::vector<TitlePageLine> lines;
+    if (script.foreignFormat != "fdx" || script.foreignTitlePage.empty() || script.titlePage() != script.foreignTitleLines)
+        return lines;
+    std::string bytes = script.foreignTitlePage; // parsed in place
+    rapidxml::xml_document<> document;
+    try {
+        document.parse<rapidxml::parse_validate_closing_tags>(bytes.data());
+    } catch (const rapidxml::parse_error&) {
+        return lines;
+    }
+    const Node* page = document.first_node("TitlePage");
+    const Node* content = page ? page->first_node("Content") : nullptr;
+    for (const Node* p = content ? content->first_node("Paragraph") : nullptr; p; p = p->next_sibling("Paragraph")) {
+        TitlePageLine line;
+        for (const Node* run = p->first_node("Text"); run; run = run->next_sibling("Text")) {
+            const bool capitals = ("+" + attribute(run, "Style") + "+").find("+AllCaps+") != std::string::npos;
+            sf::String letters;
+            for (const Node* data = run->first_node(); data; data = data->next_sibling())
+                if (data->type() == rapidxml::node_element && std::strcmp(data->name(), "Tab") == 0)
+                    letters += "    ";
+                else if (data->type() == rapidxml::node_data || data->type() == rapidxml::node_cdata)
+                    for (const sf::Uint32 c : fromUtf8(data->value(), data->value_size()))
+                        letters += capitals ? shownLetter(Scene, c) : c < 32 ? sf::Uint32(' ') : c;
+            insertText(line.text, line.text.text.getSize(), letters, styleOf(run));
+        }
+        const std::string align = attribute(p, "Alignment");
+        line.align = align == "Center" ? TitlePageLine::Align::Centre : align == "Right" ? TitlePageLine::Align::Right
+                                                                                        : TitlePageLine::Align::Left;
+        auto inches = [&](const char* name, float otherwise) { // a negative one counts from the paper's right edge
+            const std::string value = attribute(p, name);
+            char* end = nullptr;
+            const float read = std::strtof(value.c_str(), &end);
+            return end == value.c_str() || !std::isfinite(read) || read > 8.5f || read < -8.5f ? otherwise
+                   : read < 0                                                                ? 8.5f + read
+                                                                                              : read;
+        };
+        line.left = inches("LeftIndent", 1);
+        line.right = std::max(inches("RightIndent", 7.5f), line.left + 1);
+        line.newPage = attribute(p, "StartsNewPage") == "Yes";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}

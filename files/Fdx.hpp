@@ -30,3 +30,16 @@ std::optional<Script> parseFdx(std::string bytes, std::string* why = nullptr);
 
 // The script as an FDX document in UTF-8; the characters XML cannot hold are left out.
 std::string fdxText(const Script& script);
+
+// A line of a Final Draft file's own title page, as the file sets it to print.
+struct TitlePageLine {
+    enum class Align { Left, Centre, Right };
+    Paragraph text; // its letters in their styles, capitals where the file asks for them
+    Align align = Align::Left;
+    float left = 1, right = 7.5; // inches from the paper's left edge
+    bool newPage = false;        // it begins another title page
+};
+
+// The title page the script was read with from a Final Draft file, a paragraph a line,
+// while the writer has not changed its fields; none otherwise.
+std::vector<TitlePageLine> keptTitlePage(const Script& script);

@@ -671,7 +671,7 @@ private:
         const DivType kind = paragraph.kind;
         const sf::Uint32* text = row.text->getData();
         PrintLine printed{shownText(kind, sf::String(std::basic_string<sf::Uint32>(text + row.span.begin, text + row.span.end))),
-                          row.indent, kind == Scene, row.paragraph, at, {}};
+                          row.indent, kind == Scene && layout.boldHeadings, row.paragraph, at, {}};
         const auto found = strippedOf.find(row.text);
         const Paragraph& source = found != strippedOf.end() ? *found->second : paragraph;
         const std::uint8_t underline = kinds[kind].underlined ? Underline : Plain;

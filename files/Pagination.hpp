@@ -44,6 +44,7 @@ struct Layout {
     bool hangingParenthesis; // a parenthetical's "(" one cell left of its text, its text in the width
     bool continuedInScene;   // "NAME (CONT'D)" when the same cue speaks again after only action
     int shortAction;         // an action of fewer lines goes over with its heading whole
+    bool boldHeadings = true; // scene headings in the bold face (a Final Draft file may say not)
 };
 
 // Final Draft's defaults, the layout the program prints.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 using Node = rapidxml::xml_node<>;
@@ -22,7 +23,7 @@ double number(const Node* node, const char* name, double otherwise)
 
 // One <ElementSettings> block into the layout: a column from its indents (inches from
 // the paper's left edge), a heading's blank lines from its space before (points, twelve
-// to a line). What lies off the paper, or leaves less than ten letters, is left as it was.
+// to a line) and its face from its font's style. What lies off the paper, or leaves less than ten letters, is left as it was.
 void apply(const Node* settings, PrintLayout::Layout& layout)
 {
     const rapidxml::xml_attribute<>* type = settings->first_attribute("Type");
@@ -43,6 +44,10 @@ void apply(const Node* settings, PrintLayout::Layout& layout)
         const long lines = std::lround(number(format, "SpaceBefore", layout.linesBeforeHeading * 12.0) / 12);
         if (lines >= 1 && lines <= 4)
             layout.linesBeforeHeading = static_cast<int>(lines);
+        if (const Node* font = settings->first_node("FontSpec"); font && font->first_attribute("Style")) {
+            const rapidxml::xml_attribute<>* style = font->first_attribute("Style");
+            layout.boldHeadings = std::string(style->value(), style->value_size()).find("Bold") != std::string::npos;
+        }
     }
 }
 } // namespace

@@ -11,11 +11,12 @@ struct Key {
     const char* name;
     std::vector<const char*> values;
 };
-const std::array<Key, 4> keys = {{
+const std::array<Key, 5> keys = {{
     {"enter-and-tab", {"quillmere", "final-draft"}},
     {"lines-on-screen", {"editor", "as-printed"}},
     {"scene-numbers", {"none", "left", "right", "both"}},
     {"notes-in-print", {"none", "at-foot"}},
+    {"pdf-made-by", {"wkhtmltopdf", "quillmere"}},
 }};
 
 std::size_t valueOf(const Settings& settings, std::size_t key)
@@ -24,7 +25,8 @@ std::size_t valueOf(const Settings& settings, std::size_t key)
     case 0: return static_cast<std::size_t>(settings.keys);
     case 1: return static_cast<std::size_t>(settings.lines);
     case 2: return static_cast<std::size_t>(settings.sceneNumbers);
-    default: return static_cast<std::size_t>(settings.notes);
+    case 3: return static_cast<std::size_t>(settings.notes);
+    default: return static_cast<std::size_t>(settings.pdfMaker);
     }
 }
 
@@ -34,7 +36,8 @@ void setValue(Settings& settings, std::size_t key, int value)
     case 0: settings.keys = static_cast<KeyChain>(value); break;
     case 1: settings.lines = static_cast<ScreenLines>(value); break;
     case 2: settings.sceneNumbers = static_cast<SceneNumbers>(value); break;
-    default: settings.notes = static_cast<PrintedNotes>(value);
+    case 3: settings.notes = static_cast<PrintedNotes>(value); break;
+    default: settings.pdfMaker = static_cast<PdfMaker>(value);
     }
 }
 

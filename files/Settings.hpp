@@ -16,11 +16,15 @@
 // page's widths in characters and blank lines, line for line as the paper has them.
 enum class ScreenLines { Editor, AsPrinted };
 
+// What makes a PDF: the converter, as the program always has, or the program itself.
+enum class PdfMaker { Converter, Quillmere };
+
 struct Settings {
     KeyChain keys = KeyChain::Quillmere;
     ScreenLines lines = ScreenLines::Editor;
     SceneNumbers sceneNumbers = SceneNumbers::None;
     PrintedNotes notes = PrintedNotes::None;
+    PdfMaker pdfMaker = PdfMaker::Converter;
     std::vector<std::pair<std::string, std::string>> unknown; // in the file's order
 };
 

@@ -73,13 +73,14 @@ TEST_F(AppRules, PreferencesTakeEffectAtOnceAndAreKept)
     key(sf::Keyboard::Right); // Final Draft's Enter
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Right); // lines as printed
-    click(1180, 550);         // scene numbers at both sides
+    click(1180, 500);         // scene numbers at both sides
     EXPECT_TRUE(app->preferences().panel.choices[0][1].on);
     EXPECT_FALSE(app->preferences().panel.choices[0][0].on);
     control(sf::Keyboard::Comma);
     EXPECT_FALSE(app->preferences().panel.isOpen());
     EXPECT_EQ(readBytes("user/.settings"),
-              "enter-and-tab = final-draft\nlines-on-screen = as-printed\nscene-numbers = both\nnotes-in-print = none\n");
+              "enter-and-tab = final-draft\nlines-on-screen = as-printed\nscene-numbers = both\nnotes-in-print = none\n"
+              "pdf-made-by = wkhtmltopdf\n");
     EXPECT_TRUE(currentParagraph().text.isEmpty());
     EXPECT_EQ(shown().wrap.lineChars, 62u);
     const std::vector<std::pair<bool, DivType>> chain = {{false, Directorial}, {false, Directorial}, {false, Name},
@@ -97,18 +98,22 @@ TEST_F(AppRules, PreferencesTakeEffectAtOnceAndAreKept)
     control(sf::Keyboard::Comma);
     key(sf::Keyboard::Up); // from the first row round to the last: notes at the page's foot
     key(sf::Keyboard::Right);
+    key(sf::Keyboard::Up); // the PDF made by the program itself
+    key(sf::Keyboard::Right);
     app.reset();
     app = std::make_unique<App>(desktop.platform());
     EXPECT_TRUE(app->page().layout().asPrinted());
     EXPECT_EQ(app->preferences().settings().sceneNumbers, SceneNumbers::Both);
     EXPECT_EQ(app->preferences().settings().notes, PrintedNotes::AtFoot);
+    EXPECT_EQ(app->preferences().settings().pdfMaker, PdfMaker::Quillmere);
     app.reset();
     writeBytes("user/.settings", "lines-on-screen = as-printed\nscene-numbers = sideways\n");
     app = std::make_unique<App>(desktop.platform());
     EXPECT_FALSE(app->page().layout().asPrinted());
     EXPECT_NE(app->footLine().find("The preferences could not be read (line 2 is not a setting): the defaults are used"),
               std::string::npos);
-    EXPECT_EQ(readBytes("user/.settings"), "enter-and-tab = quillmere\nlines-on-screen = editor\nscene-numbers = none\nnotes-in-print = none\n");
+    EXPECT_EQ(readBytes("user/.settings"), "enter-and-tab = quillmere\nlines-on-screen = editor\nscene-numbers = none\nnotes-in-print = none\n"
+              "pdf-made-by = wkhtmltopdf\n");
 }
 
 // Three problems at once stand a line each, none cut off at the window's edge.

@@ -3,6 +3,7 @@
 #include "TestSupport.hpp"
 
 #include "files/Export.hpp"
+#include "files/PdfFile.hpp"
 #include "platform/RunProgram.hpp"
 
 #include <cmath>
@@ -174,8 +175,10 @@ TEST_F(PrintFileTest, PagesInScreenplayFormatOnLetterAndA4)
             if (last == "(MORE)") {
                 more = true;
                 EXPECT_NEAR(rows.back().first, 3.5, 0.03);
-                const auto next = linesOf(pdf[p + 1]); // the cue again on the number's line
-                contd = contd || textOf(next.begin()->second) == "BOB (CONT'D) " + std::to_string(p + 1) + ".";
+                // The number half an inch down, the cue again on the line just above the first (60 points).
+                const auto next = linesOf(pdf[p + 1]);
+                const auto cue = std::next(next.begin());
+                contd = contd || (textOf(cue->second) == "BOB (CONT'D)" && std::abs(cue->second.front().top - 60) < 1);
             }
         }
         EXPECT_TRUE(full) << "a page of 54 lines of text";
@@ -291,4 +294,37 @@ TEST_F(PrintFileTest, OnlyTheScriptPrintsAndNotesWhenAsked)
     const std::string plain = printHtml(script, paginate(script), usLetter);
     for (const char* unprinted : {"Act One", "Bob waits", "louder", "Ask Jen", "Old line", "4A"})
         EXPECT_EQ(plain.find(unprinted), std::string::npos) << unprinted;
+}
+
+// Quillmere's own PDF prints the converter's lines at the converter's places, its face
+// embedded with only the letters used, a bookmark for each scene, the title and author
+// in its properties.
+TEST_F(PrintFileTest, TheProgramsOwnPdfPrintsTheConvertersLines)
+{
+    Script script = sample();
+    script.paragraphs.insert(script.paragraphs.begin() + 1, {Directorial, "A *loud* clock, underlined."});
+    setStyle(script.paragraphs[1], 2, 8, Bold | Underline, true);
+    const PrintOptions options(SceneNumbers::Both, PrintedNotes::None);
+    ASSERT_TRUE(exportPdf(converter, script, "converter", usLetter, options));
+    std::error_code error;
+    ASSERT_TRUE(writeOwnPdf(script, "own.pdf", usLetter, options, error)) << error.message();
+    const std::vector<PdfPage> theirs = readPdf("converter.pdf"), ours = readPdf("own.pdf");
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (std::size_t p = 0; p < ours.size(); ++p) {
+        const auto a = linesOf(theirs[p]), b = linesOf(ours[p]);
+        ASSERT_EQ(a.size(), b.size()) << "page " << p + 1;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+            EXPECT_EQ(textOf(j->second), textOf(i->second)) << "page " << p + 1;
+            EXPECT_NEAR(j->second.front().top, i->second.front().top, 1) << textOf(j->second);
+            EXPECT_NEAR(j->second.front().left, i->second.front().left, 1) << textOf(j->second);
+        }
+    }
+    EXPECT_EQ(std::system("pdffonts own.pdf > fonts.txt && pdfinfo own.pdf > info.txt"), 0);
+    const std::string fonts = readBytes("fonts.txt"), info = readBytes("info.txt"), bytes = readBytes("own.pdf");
+    EXPECT_NE(fonts.find("+LiberationMono-Bold "), std::string::npos) << fonts; // a subset: "ABCDEF+" before its name
+    EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;              // embedded, a subset
+    EXPECT_NE(info.find("Title:           Night Shift"), std::string::npos) << info;
+    EXPECT_NE(info.find("Author:          By Ann Lee"), std::string::npos) << info;
+    EXPECT_NE(bytes.find("/Title (1  INT. HALL 0 - NIGHT)"), std::string::npos);
+    EXPECT_NE(bytes.find("/Title (7  EXT. FIELD - DAY)"), std::string::npos);
 }

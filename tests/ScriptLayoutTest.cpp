@@ -33,6 +33,11 @@ TEST(ScriptLayoutTest, AFinalDraftFilesSettingsSetItsColumns)
     EXPECT_EQ(layout.action.width, 61);
     EXPECT_EQ(layout.parenthetical.width, 10);
 
+    EXPECT_TRUE(layout.boldHeadings) << "a file that does not say";
+    const std::optional<Script> plain = parseFdx("<FinalDraft><Content/><ElementSettings Type=\"Scene Heading\"><FontSpec "
+                                                 "Style=\"AllCaps\"/><ParagraphSpec SpaceBefore=\"24\"/></ElementSettings></FinalDraft>");
+    EXPECT_FALSE(layoutFor(*plain).boldHeadings) << "headings in the face the file gives them";
+
     Script fountain = *script;
     fountain.foreignFormat = "fountain";
     EXPECT_EQ(layoutFor(fountain).dialogue.indent, 2.5f);

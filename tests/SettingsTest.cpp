@@ -44,7 +44,8 @@ TEST(SettingsTest, TheFileIsReadWholeOrNotAtAllAndKeepsWhatItDoesNotKnow)
     std::error_code error;
     ASSERT_TRUE(writeSettings(file, settings, error));
     EXPECT_EQ(readBytes(file),
-              "enter-and-tab = final-draft\nlines-on-screen = editor\nscene-numbers = both\nnotes-in-print = none\ntheme = dark\nzoom = 2\n");
+              "enter-and-tab = final-draft\nlines-on-screen = editor\nscene-numbers = both\nnotes-in-print = none\n"
+              "pdf-made-by = wkhtmltopdf\ntheme = dark\nzoom = 2\n");
     EXPECT_EQ(settingsOf(file), "103 theme:dark zoom:2");
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(folder);

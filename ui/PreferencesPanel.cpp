@@ -10,16 +10,17 @@ const sf::Color panelOutline(10, 10, 15, 255);
 const sf::Color labelColour(255, 255, 255, 255);
 const sf::Color markerColour(255, 200, 255, 255);
 constexpr float panelLeft = 620, panelTop = 200, panelWidth = 680, panelHeight = 530; // pixels
-constexpr float rowTop = 280, rowStep = 110, buttonsBelowLabel = 34, buttonHeight = 40;
+constexpr float rowTop = 270, rowStep = 90, buttonsBelowLabel = 34, buttonHeight = 40;
 constexpr float buttonsLeft = 660, buttonsWidth = 600, buttonGap = 10;
 constexpr unsigned titleSize = 24, labelSize = 20;
 
 const std::array<const char*, PreferencesPanel::rows> labels = {"Enter and Tab", "Lines on screen", "Scene numbers in print",
-                                                                 "Notes in print"};
+                                                                 "PDF made by", "Notes in print"};
 const std::array<std::vector<sf::String>, PreferencesPanel::rows> names = {{
     {"This program's", "Final Draft's"},
     {"As the editor", "As printed"},
     {"None", "Left", "Right", "Both"},
+    {"wkhtmltopdf", "Quillmere"},
     {"None", "At the page's foot"},
 }};
 
@@ -29,6 +30,7 @@ std::size_t chosen(const Settings& settings, std::size_t row)
     case 0: return static_cast<std::size_t>(settings.keys);
     case 1: return static_cast<std::size_t>(settings.lines);
     case 2: return static_cast<std::size_t>(settings.sceneNumbers);
+    case 3: return static_cast<std::size_t>(settings.pdfMaker);
     default: return static_cast<std::size_t>(settings.notes);
     }
 }
@@ -93,6 +95,8 @@ void PreferencesPanel::choose(std::size_t inRow, std::size_t choice)
         shown.lines = static_cast<ScreenLines>(value);
     else if (inRow == 2)
         shown.sceneNumbers = static_cast<SceneNumbers>(value);
+    else if (inRow == 3)
+        shown.pdfMaker = static_cast<PdfMaker>(value);
     else
         shown.notes = static_cast<PrintedNotes>(value);
     row = inRow;

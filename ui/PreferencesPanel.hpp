@@ -13,7 +13,7 @@
 // pick, changes the setting at once and reports it; Escape or Return closes the panel.
 class PreferencesPanel : public Group {
 public:
-    static constexpr std::size_t rows = 4; // Enter and Tab, lines on screen, scene numbers, notes in print
+    static constexpr std::size_t rows = 5; // Enter and Tab, lines on screen, scene numbers, PDF maker, notes in print
 
     PreferencesPanel(const sf::RenderTarget& window, const Faces& faces);
     // Opens showing these settings.
