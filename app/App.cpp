@@ -250,6 +250,7 @@ void App::onCommand(Command command)
     case Command::Save: m_files.saveOrAsk(); break;
     case Command::Open: m_files.fileList.setOpen(true); break;
     case Command::Export: m_files.exportScript(); break;
+    case Command::Print: m_files.print(); break;
     case Command::TitlePage: m_titlePage.setOpen(!m_titlePage.isOpen()); break;
     case Command::KindBar: m_kindBar.setOpen(!m_kindBar.isOpen()); break;
     case Command::Find: m_find.open(); break;

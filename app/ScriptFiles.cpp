@@ -9,6 +9,7 @@
 #include "files/Backup.hpp"
 #include "files/Export.hpp"
 #include "files/PdfFile.hpp"
+#include "files/ScriptLayout.hpp"
 #include "files/Fdx.hpp"
 #include "files/Fountain.hpp"
 #include "files/ScriptLoader.hpp"
@@ -406,6 +407,27 @@ bool ScriptFiles::exportScript()
     if (!save()) // the export follows the saved script
         return false;
     return exportAs(filter, target);
+}
+
+void ScriptFiles::print()
+{
+    if (!m_platform.print)
+        return;
+    const Script& script = m_document.script();
+    const PrintLayout::Layout layout = layoutFor(script);
+    const std::vector<PrintSheet> sheets =
+        printSheets(script, paginate(script, layout), usLetter, layout, PrintOptions(m_settings.sceneNumbers, m_settings.notes));
+    PrintJob job{toUtf8(nameForDisplay(m_fileName)), static_cast<int>(sheets.size()), usLetter.width * 72, usLetter.height * 72,
+                 [&sheets](cairo_t* context, int page) {
+                     if (page >= 0 && static_cast<std::size_t>(page) < sheets.size())
+                         drawSheet(context, sheets[static_cast<std::size_t>(page)]);
+                 }};
+    m_recovery.writeIfBehind(Clock::now()); // the dialog holds the thread: the work goes to disk first
+    std::string why;
+    if (m_platform.print(job, whileDialogOpen, why) == PrintOutcome::Failed) {
+        m_status.saveProblem = "Could not print: " + why;
+        m_status.changed = true;
+    }
 }
 
 bool ScriptFiles::exportAs(int filter, const std::string& target)

@@ -51,6 +51,8 @@ public:
     // "Discard changes", "Cancel" has been answered.
     Opening requestOpen(const OpenChoice& choice);
     bool exportScript();
+    // The desktop's print dialog, the pages drawn as the PDF draws them; a failure is said at the foot.
+    void print();
     // The window's close: at once when the script is saved, else after the closing check.
     void requestClose();
     // Escape while a PDF is made.

@@ -48,6 +48,7 @@ const Binding keymap[] = {
     {K::S, Y, E, Command::Save, program, "Saves (asks for a name the first time)"},
     {K::O, Y, E, Command::Open, program, "The file list"},
     {K::E, Y, E, Command::Export, program, "Exports to PDF, HTML, Fountain or Final Draft"},
+    {K::P, Y, E, Command::Print, program, "Prints: the desktop's print dialog, with page ranges and copies"},
     {K::F, Y, E, Command::TitlePage, program, "Shows or hides the title page"},
     {K::G, Y, E, Command::KindBar, program, "Shows or hides the kind bar"},
     {K::H, Y, E, Command::Find, program, "Find and replace"},

@@ -1,6 +1,7 @@
 #include "platform/Platform.hpp"
 
 #include "platform/DesktopClipboard.hpp"
+#include "platform/PrintDialog.hpp"
 #include "platform/Question.hpp"
 #include "platform/RunProgram.hpp"
 #include "platform/SaveDialog.hpp"
@@ -13,5 +14,6 @@ Platform realPlatform()
     Platform real{askSaveTargetWithDialog, askOverwriteWithDialog, startProgramWithoutShell, desktopClipboardText};
     const char* lang = std::getenv("LANG");
     real.language = languageOf(lang ? lang : "");
+    real.print = printWithDialog;
     return real;
 }

@@ -26,6 +26,19 @@ struct SaveChoice {
 // and its recovery copies kept.
 using WhileOpen = std::function<void()>;
 
+typedef struct _cairo cairo_t;
+
+// What the print dialog is given: the pages the program draws itself, each on the Cairo
+// context the dialog hands over, its unit the point and the paper's top left its origin.
+struct PrintJob {
+    std::string name;                 // the job's name, the script's
+    int pages = 0;                    // sheets, the title page among them
+    double width = 612, height = 792; // the paper, points
+    std::function<void(cairo_t*, int page)> draw; // page from 0
+};
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
 // What the program asks of the desktop. The real program uses the real dialogs and
 // runs the real converter; tests put fakes in their place.
 struct Platform {
@@ -38,6 +51,8 @@ struct Platform {
     // Where the spelling dictionaries are, and the language LANG asks for ("" for none).
     std::string dictionaryFolder = "/usr/share/hunspell";
     std::string language;
+    // The print dialog: printer, page ranges, copies, "Print to File"; `why` says what failed.
+    std::function<PrintOutcome(const PrintJob& job, const WhileOpen& meanwhile, std::string& why)> print;
 };
 
 Platform realPlatform();

@@ -137,6 +137,23 @@ TEST_F(ExportTest, AFailedSaveStopsTheExport)
     EXPECT_TRUE(desktop.runs.empty());
 }
 
+// Left Control + P hands the desktop's print dialog the sheets the PDF has, each drawn
+// by the program; a failure is said at the window's foot.
+TEST_F(ExportTest, ControlPPrintsTheSheetsThePdfHas)
+{
+    std::vector<Paragraph> paragraphs{{Scene, "INT. HALL - NIGHT"}};
+    for (int i = 0; i < 60; ++i)
+        paragraphs.push_back({Directorial, "Rain."});
+    load(paragraphs);
+    app->document().setField(Field::Title, "Night Shift");
+    control(sf::Keyboard::P);
+    ASSERT_EQ(desktop.printJobs.size(), 1u);
+    EXPECT_EQ(desktop.inkedPages, (std::vector<int>{0, 1, 2, 3})) << "the title page and three of the script's";
+    desktop.printOutcome = PrintOutcome::Failed;
+    control(sf::Keyboard::P);
+    EXPECT_NE(app->footLine().find("Could not print: no printer answered"), std::string::npos) << app->footLine();
+}
+
 TEST_F(ExportTest, ALongNameIsPassedWhole)
 {
     const std::string name(300, 'n');

@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Texture.hpp>
 
+#include <cairo.h>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -187,6 +188,24 @@ Platform FakeDesktop::platform()
         if (!output.empty())
             writeBytes(argv.back(), output);
         return std::make_unique<FinishedProgram>(exitStatus);
+    };
+    fake.print = [this](const PrintJob& job, const WhileOpen&, std::string& why) {
+        printJobs.push_back(job.name);
+        inkedPages.clear();
+        for (int page = 0; page < job.pages; ++page) { // each page drawn on white, as a printer would be given it
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(job.width), static_cast<int>(job.height));
+            cairo_t* context = cairo_create(surface);
+            job.draw(context, page);
+            cairo_destroy(context);
+            cairo_surface_flush(surface);
+            const unsigned char* alpha = cairo_image_surface_get_data(surface);
+            const int bytes = cairo_image_surface_get_stride(surface) * static_cast<int>(job.height);
+            if (std::any_of(alpha, alpha + bytes, [](unsigned char a) { return a != 0; }))
+                inkedPages.push_back(page);
+            cairo_surface_destroy(surface);
+        }
+        why = printOutcome == PrintOutcome::Failed ? "no printer answered" : "";
+        return printOutcome;
     };
     return fake;
 }

@@ -105,6 +105,9 @@ struct FakeDesktop {
     int overwriteQuestions = 0;
     std::vector<std::string> asked; // what each overwrite question named
     std::vector<std::vector<std::string>> runs;
+    PrintOutcome printOutcome = PrintOutcome::Printed; // what the print dialog answers
+    std::vector<std::string> printJobs;                 // the name of each job the dialog was given
+    std::vector<int> inkedPages;                        // of the last job, the pages the program drew ink on
     Platform platform();
 };
 
