@@ -6,7 +6,9 @@
 #include "files/Fdx.hpp"
 #include "files/Fountain.hpp"
 #include "files/Pagination.hpp"
+#include "files/PdfFile.hpp"
 #include "files/PrintFile.hpp"
+#include "files/ScriptLayout.hpp"
 #include "files/ScriptLoader.hpp"
 #include "files/TextCodec.hpp"
 #include "files/UserFolder.hpp"
@@ -481,6 +483,24 @@ void exportBigFish(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "whole export" : state.range(0) == 1 ? "program's part" : "converter alone");
 }
 
+// Big Fish as the program's own PDF: pagination, the sheets and Cairo into bytes (0), and
+// the whole written to disk (1); beside the converter's own time in exportBigFish/2.
+void ownPdfBigFish(benchmark::State& state)
+{
+    if (!haveBigFish(state))
+        return;
+    const Script script = *parseFountain(bigFish());
+    const PrintLayout::Layout layout = layoutFor(script);
+    for (auto _ : state) {
+        std::error_code error;
+        if (state.range(0) == 0)
+            benchmark::DoNotOptimize(pdfBytes(printSheets(script, paginate(script, layout), usLetter, layout), usLetter, "Big Fish", ""));
+        else if (!writeOwnPdf(script, "bigfish-own.pdf", usLetter, {}, error))
+            state.SkipWithError("the PDF was not written");
+    }
+    state.SetLabel(state.range(0) == 0 ? "in memory" : "written");
+}
+
 // The window's frames while a Big Fish PDF is made beside it: the longest frame, and the
 // whole export's time from the dialog's answer to the PDF in place.
 void framesWhileExporting(benchmark::State& state)
@@ -645,6 +665,7 @@ BENCHMARK(renderFrame)->ArgsProduct({{100, 1000, 5000, 10000, 20000}, {0}})->Arg
 BENCHMARK(keyAndFrame)->EDITOR_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(paginateScript)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportBigFish)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ownPdfBigFish)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(framesWhileExporting)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(importFountain)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportFountainText)->Unit(benchmark::kMillisecond);
