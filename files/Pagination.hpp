@@ -45,6 +45,7 @@ struct Layout {
     bool continuedInScene;   // "NAME (CONT'D)" when the same cue speaks again after only action
     int shortAction;         // an action of fewer lines goes over with its heading whole
     bool boldHeadings = true; // scene headings in the bold face (a Final Draft file may say not)
+    float topMargin = 72;     // points from the paper's top to the first line's top
 };
 
 // Final Draft's defaults, the layout the program prints.

@@ -21,9 +21,9 @@ constexpr float noteLineHeight = 9;             // points
 constexpr std::size_t noteLines = 2;            // the foot's room below the page's lines
 constexpr std::size_t noteChars = 95;           // letters of the smaller type across the action's width
 
-float rowTop(int row)
+float rowTop(int row, float top = textTop)
 {
-    return textTop + static_cast<float>(row) * lineHeight;
+    return top + static_cast<float>(row) * lineHeight;
 }
 
 float widthOf(const sf::String& text, float size = typeSize)
@@ -31,10 +31,11 @@ float widthOf(const sf::String& text, float size = typeSize)
     return static_cast<float>(text.getSize()) * advance * size / typeSize;
 }
 
-void place(PrintSheet& sheet, const sf::String& text, float x, int row, bool bold = false, std::vector<std::uint8_t> styles = {})
+void place(PrintSheet& sheet, const sf::String& text, float x, int row, bool bold = false, std::vector<std::uint8_t> styles = {},
+           float top = textTop)
 {
     if (!text.isEmpty())
-        sheet.lines.push_back({text, x, rowTop(row), typeSize, bold, std::move(styles)});
+        sheet.lines.push_back({text, x, rowTop(row, top), typeSize, bold, std::move(styles)});
 }
 
 // ---- title page ----
@@ -145,7 +146,7 @@ std::vector<std::vector<sf::String>> notesByPage(const Script& script, const Pag
 // cut to the line with "…", the last line saying how many more there are.
 void footNotes(PrintSheet& sheet, const std::vector<sf::String>& notes, const PrintLayout::Layout& layout)
 {
-    const float top = rowTop(layout.linesPerPage + 1); // below "(MORE)"
+    const float top = rowTop(layout.linesPerPage + 1, layout.topMargin); // below "(MORE)"
     const std::size_t shown = notes.size() > noteLines ? noteLines - 1 : notes.size();
     for (std::size_t k = 0; k <= shown && k < notes.size(); ++k) {
         sf::String text = k < shown ? "Note: " + notes[k] : sf::String(std::to_string(notes.size() - shown) + " more notes");
@@ -178,21 +179,21 @@ std::vector<PrintSheet> printSheets(const Script& script, const Pagination& pagi
         PrintSheet& sheet = sheets.emplace_back();
         if (p > 0) {
             const sf::String number = std::to_string(p + 1) + ".";
-            place(sheet, number, numberEnds - widthOf(number), numberRow);
+            place(sheet, number, numberEnds - widthOf(number), numberRow, false, {}, layout.topMargin);
         }
         std::int64_t numbered = -1; // the heading whose number stands on the page already
         for (const PrintLine& printed : pagination.pages[p].lines) {
             const int row = printed.row == PrintLine::header ? cueAgainRow : printed.row;
-            place(sheet, printed.text, printed.indent * 72, row, printed.bold, printed.styles);
+            place(sheet, printed.text, printed.indent * 72, row, printed.bold, printed.styles, layout.topMargin);
             const sf::String number = printed.paragraph < sceneNumber.size() ? sceneNumber[printed.paragraph] : sf::String();
             if (number.isEmpty() || printed.text.isEmpty() || numbered == printed.paragraph)
                 continue;
             numbered = printed.paragraph;
-            sheet.scenes.push_back({number + "  " + printed.text, rowTop(row)});
+            sheet.scenes.push_back({number + "  " + printed.text, rowTop(row, layout.topMargin)});
             if (options.numbers == SceneNumbers::Left || options.numbers == SceneNumbers::Both)
-                place(sheet, number, sceneNumberStarts, row, printed.bold);
+                place(sheet, number, sceneNumberStarts, row, printed.bold, {}, layout.topMargin);
             if (options.numbers == SceneNumbers::Right || options.numbers == SceneNumbers::Both)
-                place(sheet, number, sceneNumberEnds - widthOf(number), row, printed.bold);
+                place(sheet, number, sceneNumberEnds - widthOf(number), row, printed.bold, {}, layout.topMargin);
         }
         if (p < notes.size())
             footNotes(sheet, notes[p], layout);

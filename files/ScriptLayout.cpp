@@ -50,6 +50,19 @@ void apply(const Node* settings, PrintLayout::Layout& layout)
         }
     }
 }
+// A <PageLayout> block into the layout: the lines a page holds between its margins
+// (points) on its paper (inches), and where the first stands.
+void applyPage(const Node* page, PrintLayout::Layout& layout)
+{
+    const double top = number(page, "TopMargin", layout.topMargin), bottom = number(page, "BottomMargin", 72);
+    const Node* size = page->first_node("PageSize");
+    const double height = size ? number(size, "Height", 11) : 11;
+    const long lines = static_cast<long>(std::floor((height * 72 - top - bottom) / 12 + 0.01));
+    if (top >= 18 && top <= 216 && bottom >= 18 && lines >= 30 && lines <= 80) {
+        layout.linesPerPage = static_cast<int>(lines);
+        layout.topMargin = static_cast<float>(top);
+    }
+}
 } // namespace
 
 PrintLayout::Layout layoutFor(const Script& script)
@@ -58,7 +71,8 @@ PrintLayout::Layout layoutFor(const Script& script)
     if (script.foreignFormat != "fdx")
         return layout;
     for (const std::string& block : script.foreignBlocks) {
-        if (block.rfind("<ElementSettings", 0) != 0)
+        const bool page = block.rfind("<PageLayout", 0) == 0;
+        if (!page && block.rfind("<ElementSettings", 0) != 0)
             continue;
         std::string bytes = block; // parsed in place
         rapidxml::xml_document<> document;
@@ -67,8 +81,8 @@ PrintLayout::Layout layoutFor(const Script& script)
         } catch (const rapidxml::parse_error&) {
             continue;
         }
-        if (const Node* settings = document.first_node("ElementSettings"))
-            apply(settings, layout);
+        if (const Node* settings = document.first_node(page ? "PageLayout" : "ElementSettings"))
+            page ? applyPage(settings, layout) : apply(settings, layout);
     }
     return layout;
 }

@@ -37,6 +37,10 @@ TEST(ScriptLayoutTest, AFinalDraftFilesSettingsSetItsColumns)
     const std::optional<Script> plain = parseFdx("<FinalDraft><Content/><ElementSettings Type=\"Scene Heading\"><FontSpec "
                                                  "Style=\"AllCaps\"/><ParagraphSpec SpaceBefore=\"24\"/></ElementSettings></FinalDraft>");
     EXPECT_FALSE(layoutFor(*plain).boldHeadings) << "headings in the face the file gives them";
+    // The page's lines between its margins, on A4: 841.68 - 72 - 86.4 points hold 56 lines of 12.
+    const std::optional<Script> a4 = parseFdx("<FinalDraft><Content/><PageLayout TopMargin=\"72\" BottomMargin=\"86.4\">"
+                                              "<PageSize Width=\"8.26\" Height=\"11.69\"/></PageLayout></FinalDraft>");
+    EXPECT_EQ(layoutFor(*a4).linesPerPage, 56);
 
     Script fountain = *script;
     fountain.foreignFormat = "fountain";
