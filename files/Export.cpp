@@ -99,7 +99,7 @@ PdfExport::PdfExport(const Converter& converter, const Script& script, const std
     bool written = fd >= 0;
     if (written) {
         printFile = print;
-        const PrintLayout::Layout layout = layoutFor(script);
+        const PrintLayout::Layout layout = layoutFor(script, paper);
         const std::string bytes = printHtml(script, paginate(script, layout), paper, layout, options);
         for (std::size_t done = 0; written && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -161,7 +161,12 @@ std::size_t blankBefore(const Element& e, const Layout& layout)
     const Type type = e.type;
     if (e.tight)
         return 0;
-    return type == Type::Heading ? static_cast<std::size_t>(layout.linesBeforeHeading) : type == Type::Break ? 0 : 1;
+    const int lines = type == Type::Heading      ? layout.linesBeforeHeading
+                      : type == Type::Action     ? layout.linesBeforeAction
+                      : type == Type::Transition ? layout.linesBeforeTransition
+                      : type == Type::Break      ? 0
+                                                 : layout.linesBeforeCue; // a dialogue, or two at once
+    return static_cast<std::size_t>(lines);
 }
 
 // Where a page may end within an element: after `rows` rows of it, the last of them cut

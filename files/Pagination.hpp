@@ -46,11 +46,18 @@ struct Layout {
     int shortAction;         // an action of fewer lines goes over with its heading whole
     bool boldHeadings = true; // scene headings in the bold face (a Final Draft file may say not)
     float topMargin = 72;     // points from the paper's top to the first line's top
+    int linesBeforeAction = 1, linesBeforeCue = 1, linesBeforeTransition = 1; // blank lines, as the heading's
 };
 
 // Final Draft's defaults, the layout the program prints.
 constexpr Layout finalDraft{{1.5f, 61},  {3.5f, 38},  {3.0f, 25},  {2.5f, 35},  {5.5f, 16},  {1.5f, 30},  {1.85f, 22},
                             {1.5f, 29},  {4.5f, 30},  {4.975f, 22}, {4.625f, 29}, 54, 2, true, true, 5};
+// On A4, Final Draft's A4 margins: an inch above, 1.2 in below, 56 lines.
+constexpr Layout finalDraftA4 = [] {
+    Layout a4 = finalDraft;
+    a4.linesPerPage = 56;
+    return a4;
+}();
 // The older standard, which some readers still ask for.
 constexpr Layout classic{{1.5f, 60},  {3.7f, 38},  {3.1f, 30},  {2.5f, 35},  {5.5f, 16},  {1.5f, 30},  {1.85f, 22},
                          {1.5f, 29},  {4.5f, 30},  {4.975f, 22}, {4.625f, 29}, 54, 1, false, false, 0};

@@ -141,7 +141,7 @@ std::optional<std::string> pdfBytes(const std::vector<PrintSheet>& sheets, const
 bool writeOwnPdf(const Script& script, const std::filesystem::path& path, const Paper& paper, PrintOptions options,
                  std::error_code& error)
 {
-    const PrintLayout::Layout layout = layoutFor(script);
+    const PrintLayout::Layout layout = layoutFor(script, paper);
     const std::optional<std::string> bytes =
         pdfBytes(printSheets(script, paginate(script, layout), paper, layout, options), paper,
                  toUtf8(singleLine(script.title)), toUtf8(singleLine(script.author)));

@@ -36,11 +36,18 @@ void apply(const Node* settings, PrintLayout::Layout& layout)
                                 : kind == "Transition" ? &layout.transition : nullptr;
     if (column) {
         const double left = number(format, "LeftIndent", column->indent);
-        const double right = number(format, "RightIndent", column->indent + column->width / PrintLayout::charsPerInch);
-        const long width = PrintLayout::lettersIn(static_cast<float>(right - left));
+        const double right = number(format, "RightIndent", -1); // none: the column keeps its width
+        const long width = right < 0 ? column->width : PrintLayout::lettersIn(static_cast<float>(right - left));
         if (left >= 0 && right <= 8.5 && width >= 10)
             *column = {static_cast<float>(left), static_cast<int>(width)};
-    } else if (kind == "Scene Heading") {
+    }
+    if (int* before = kind == "Action" ? &layout.linesBeforeAction : kind == "Character" ? &layout.linesBeforeCue
+                    : kind == "Transition" ? &layout.linesBeforeTransition : nullptr) {
+        const long lines = std::lround(number(format, "SpaceBefore", *before * 12.0) / 12);
+        if (lines >= 0 && lines <= 4)
+            *before = static_cast<int>(lines);
+    }
+    if (kind == "Scene Heading") {
         const long lines = std::lround(number(format, "SpaceBefore", layout.linesBeforeHeading * 12.0) / 12);
         if (lines >= 1 && lines <= 4)
             layout.linesBeforeHeading = static_cast<int>(lines);
@@ -65,9 +72,9 @@ void applyPage(const Node* page, PrintLayout::Layout& layout)
 }
 } // namespace
 
-PrintLayout::Layout layoutFor(const Script& script)
+PrintLayout::Layout layoutFor(const Script& script, const Paper& paper)
 {
-    PrintLayout::Layout layout = PrintLayout::finalDraft;
+    PrintLayout::Layout layout = paper.height > usLetter.height ? PrintLayout::finalDraftA4 : PrintLayout::finalDraft;
     if (script.foreignFormat != "fdx")
         return layout;
     for (const std::string& block : script.foreignBlocks) {

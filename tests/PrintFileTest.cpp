@@ -117,9 +117,10 @@ protected:
 TEST_F(PrintFileTest, PagesInScreenplayFormatOnLetterAndA4)
 {
     const Script script = sample();
-    const std::size_t pages = paginate(script).pages.size();
     for (const Paper& paper : {usLetter, a4}) {
         SCOPED_TRACE(paper.name);
+        const int linesOnPage = paper.height > 11 ? 56 : 54; // A4 keeps Final Draft's A4 margins: 1 in above, 1.2 in below
+        const std::size_t pages = paginate(script, paper.height > 11 ? PrintLayout::finalDraftA4 : PrintLayout::finalDraft).pages.size();
         ASSERT_TRUE(exportPdf(converter, script, "out", paper));
         const std::vector<PdfPage> pdf = readPdf("out.pdf");
         ASSERT_EQ(pdf.size(), pages + 1) << "the title page and the script's pages";
@@ -136,10 +137,10 @@ TEST_F(PrintFileTest, PagesInScreenplayFormatOnLetterAndA4)
                 if (word.text.size() == 60) {
                     EXPECT_NEAR(word.right - word.left, 6 * 72, 1.5);
                 }
-                // Nothing outside the page number's line, the nine inches of text below it
+                // Nothing outside the page number's line, the page's lines below it
                 // and the line of "(MORE)".
                 EXPECT_GE(word.top, 0.5 * 72 - 1) << word.text;
-                EXPECT_LE(word.bottom, 10 * 72 + 12 + 3) << word.text;
+                EXPECT_LE(word.bottom, 72 + (linesOnPage + 1) * 12 + 3) << word.text;
             }
             if (p == 0) { // the title page: centred, unnumbered
                 ASSERT_EQ(lines.size(), 2u);
@@ -164,7 +165,7 @@ TEST_F(PrintFileTest, PagesInScreenplayFormatOnLetterAndA4)
                 EXPECT_TRUE(known) << left << " in: " << text;
             }
             // A full page: its last line 53 lines of twelve points below the first.
-            full = full || std::lround((lines.rbegin()->second.front().top - 72) / 12) == 53;
+            full = full || std::lround((lines.rbegin()->second.front().top - 72) / 12) == linesOnPage - 1;
             const std::string& last = rows.back().second;
             if (p + 1 < pdf.size()) { // no page ends with a name or a heading
                 EXPECT_NE(last, "BOB");
@@ -181,7 +182,7 @@ TEST_F(PrintFileTest, PagesInScreenplayFormatOnLetterAndA4)
                 contd = contd || (textOf(cue->second) == "BOB (CONT'D)" && std::abs(cue->second.front().top - 60) < 1);
             }
         }
-        EXPECT_TRUE(full) << "a page of 54 lines of text";
+        EXPECT_TRUE(full) << "a full page of text";
         EXPECT_TRUE(more && contd) << "a speech split with (MORE) and (CONT'D)";
     }
 }
