@@ -242,6 +242,9 @@ TEST(FdxWriting, OddFilesComeBackAsRead)
     EXPECT_EQ(parseFdx(files[4])->paragraphs[3], marked(Name, U"↳(O.S.)")) << "a cue's second line is no cue of a pair";
     EXPECT_EQ(parseFdx(files[2])->paragraphs, std::vector<Paragraph>{marked(Directorial, U"Rain.")}) << "text between blocks is no block";
     EXPECT_EQ(parseFdx(files[3])->paragraphs, std::vector<Paragraph>{marked(Directorial, U"I<n> think</n>")});
+    EXPECT_EQ(parseFdx("<FinalDraft><Content><Paragraph Type=\"Action\"><Text Style=\"Bold\">a</Text><Text> </Text>"
+                       "<Text Style=\"Bold\">b</Text></Paragraph></Content></FinalDraft>")->paragraphs[0],
+              marked(Directorial, U"<b>a</b> <b>b</b>")) << "a run of a space alone";
     EXPECT_NE(fdxText(Script("", "", {marked(Directorial, U"I<n> think</n>")})).find("<Text>think</Text>"), std::string::npos)
         << "the parting space is not the note's";
     for (const char32_t* noted : {U"I<n> think</n>", U"I <n> think</n>", U"I<n>  think</n>"}) // a note's own space kept
