@@ -1,10 +1,13 @@
 // Where the printed sheets place their lines, in points from the paper's top left corner.
 #include "TestSupport.hpp"
 
+#include "LineComparison.hpp"
+
 #include "files/Fdx.hpp"
 #include "files/PrintSheet.hpp"
 #include "files/ScriptLayout.hpp"
 #include "files/TextCodec.hpp"
+#include "files/WholeFile.hpp"
 
 namespace {
 // A sheet's lines as "text x y", x and y to a tenth of a point, bold marked with "*".
@@ -56,4 +59,24 @@ TEST(PrintSheetTest, TheCueAgainStandsOnTheLineAboveThePagesFirst)
     EXPECT_EQ(second[0], "2. 507.6 36.0");
     EXPECT_EQ(second[1], "BOB (CONT'D) 252.0 60.0");
     EXPECT_EQ(second[2].substr(second[2].size() - 11), " 180.0 72.0");
+}
+
+// Final Draft's own print of Big Fish, line by line: every line on its sheet at its height
+// and, but for the words after a run of spaces inside a line (Final Draft's letters are 7
+// points, ours 7.2), at its left edge.
+TEST(PrintSheetTest, BigFishPrintsLineForLineAsFinalDraftPrintsIt)
+{
+    const std::string folder = QUILLMERE_FINAL_DRAFT_FILES;
+    std::string bytes;
+    if (!readWholeFile(folder + "/big-fish.fdx", bytes))
+        GTEST_SKIP() << "no Final Draft files beside the project";
+    const std::optional<Script> script = parseFdx(bytes);
+    ASSERT_TRUE(script);
+    const PrintLayout::Layout layout = layoutFor(*script);
+    const LineShares shares = compareWithPdf(printSheets(*script, paginate(*script, layout), usLetter, layout), folder + "/big-fish.pdf");
+    EXPECT_EQ(shares.referenceSheets, 128u);
+    EXPECT_EQ(shares.ourSheets, 128u);
+    EXPECT_EQ(shares.inOrder, shares.reference);
+    EXPECT_EQ(shares.sameSpot, shares.reference);
+    EXPECT_GE(shares.sameEdge * 1000, shares.reference * 995) << (shares.differences.empty() ? "" : shares.differences[0]);
 }
