@@ -247,4 +247,6 @@ TEST(WrapRules, LinesBreaksAndCounts)
         EXPECT_EQ(wrap.insertedBreaks, row.cuts) << row.text;
         EXPECT_EQ(countLines(row.text, row.lineChars), row.lengths.size()) << row.text;
     }
+    // A parenthetical's first line holds the cell its "(" hangs in: a word as long is not cut.
+    EXPECT_EQ(wrapText("(abcd", 5, 1).lineLengths, std::vector<std::uint32_t>{5});
 }
