@@ -62,11 +62,22 @@ std::size_t elementEnd(const std::string& bytes, std::size_t start)
         if (at >= bytes.size() || bytes[at] != '<')
             continue;
         const bool closing = at + 1 < bytes.size() && bytes[at + 1] == '/';
+        // A quote opens a value only after "=", as the parser reads it; elsewhere (in a
+        // name the parser took leniently) it is a letter.
         char quote = 0;
+        bool equals = false;
         std::size_t end = at + 1;
-        for (; end < bytes.size() && (quote || bytes[end] != '>'); ++end)
-            if (bytes[end] == '"' || bytes[end] == '\'')
-                quote = quote == bytes[end] ? 0 : quote ? quote : bytes[end];
+        for (; end < bytes.size() && (quote || bytes[end] != '>'); ++end) {
+            const char c = bytes[end];
+            if (quote)
+                quote = c == quote ? 0 : quote;
+            else if (c == '=')
+                equals = true;
+            else if ((c == '"' || c == '\'') && equals)
+                quote = c, equals = false;
+            else if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                equals = false;
+        }
         const bool alone = end > at && bytes[end - 1] == '/';
         at = end + 1;
         if (closing)

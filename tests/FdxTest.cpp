@@ -231,7 +231,9 @@ TEST(FdxWriting, OddFilesComeBackAsRead)
         "<Paragraph Type=\"Dialogue\"><Text>Hi.</Text></Paragraph><Paragraph Type=\"Character\"><Text>CAL\n(O.S.)</Text></Paragraph>"
         "<Paragraph Type=\"Dialogue\"><Text>Yo.</Text></Paragraph></DualDialogue></Paragraph></Content></FinalDraft>",
     };
-    for (const char* file : files) {
+    std::vector<std::string> all(std::begin(files), std::end(files));
+    all.push_back(readBytes(fs::path(QUILLMERE_TESTDATA) / "quote-in-a-name.fdx")); // a name with a quote, a value's quote after it
+    for (const std::string& file : all) {
         const std::optional<Script> script = parseFdx(file);
         ASSERT_TRUE(script) << file;
         const std::optional<Script> again = parseFdx(fdxText(*script));
