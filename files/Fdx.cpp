@@ -656,8 +656,9 @@ void group(std::string& out, const std::vector<Paragraph>& all, std::size_t i, s
         whole.foreign = {};
     if (p.kind == Scene)
         whole.foreign.elements = withSummary(kept ? p.foreign.elements : std::string(), summary);
-    for (std::size_t k = i + 1; k < end; ++k) { // a soft return, in the run of the letter before it
-        insertText(whole, whole.text.getSize(), "\n", whole.text.isEmpty() ? all[k].styleAt(0) : whole.styleAt(whole.text.getSize() - 1));
+    for (std::size_t k = i + 1; k < end; ++k) { // a soft return, in the run of the letter before it, never in a note
+        const std::uint8_t before = whole.text.isEmpty() ? all[k].styleAt(0) : whole.styleAt(whole.text.getSize() - 1);
+        insertText(whole, whole.text.getSize(), "\n", static_cast<std::uint8_t>(before & ~unprinted));
         append(whole, all[k]);
     }
     std::string extra = kinds[p.kind].centred && p.kind == Centered ? " Alignment=\"Center\"" : "";

@@ -230,6 +230,8 @@ TEST(FdxWriting, OddFilesComeBackAsRead)
         "<FinalDraft><Content><Paragraph><DualDialogue><Paragraph Type=\"Character\"><Text>ANN</Text></Paragraph>"
         "<Paragraph Type=\"Dialogue\"><Text>Hi.</Text></Paragraph><Paragraph Type=\"Character\"><Text>CAL\n(O.S.)</Text></Paragraph>"
         "<Paragraph Type=\"Dialogue\"><Text>Yo.</Text></Paragraph></DualDialogue></Paragraph></Content></FinalDraft>",
+        "<FinalDraft><Content><Paragraph><!><Text>CLut,\n</Text><ScriptNote Range=\"2,3\"><Paragraph><Text>?</Text></Paragraph>"
+        "</ScriptNote></Paragraph></Content></FinalDraft>", // a soft return after a note, written anew: no part of the note
     };
     std::vector<std::string> all(std::begin(files), std::end(files));
     all.push_back(readBytes(fs::path(QUILLMERE_TESTDATA) / "quote-in-a-name.fdx")); // a name with a quote, a value's quote after it
