@@ -338,7 +338,9 @@ void readParagraphs(const Node* content, Script& script, const Source& source)
             kind = Centered;
         Paragraph whole = paragraphOf(p, kind, &source);
         addNotes(p, whole);
-        whole.number = fromUtf8(attribute(p, "Number"));
+        for (const sf::Uint32 c : fromUtf8(attribute(p, "Number"))) // what a number can hold: no control or non-XML character
+            if (c >= 32 && xmlCharacter(c))
+                whole.number += c;
         if (newPage && !kinds[kind].newPage)
             script.paragraphs.push_back({PageBreak, sf::String()});
         if (newPage && type == "General" && whole.text.isEmpty())

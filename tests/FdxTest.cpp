@@ -232,6 +232,7 @@ TEST(FdxWriting, OddFilesComeBackAsRead)
         "<Paragraph Type=\"Dialogue\"><Text>Yo.</Text></Paragraph></DualDialogue></Paragraph></Content></FinalDraft>",
         "<FinalDraft><Content><Paragraph><!><Text>CLut,\n</Text><ScriptNote Range=\"2,3\"><Paragraph><Text>?</Text></Paragraph>"
         "</ScriptNote></Paragraph></Content></FinalDraft>", // a soft return after a note, written anew: no part of the note
+        "<FinalDraft><Content><Paragraph Number=\"1\x01\"><!></Paragraph></Content></FinalDraft>", // a control character in a number
     };
     std::vector<std::string> all(std::begin(files), std::end(files));
     all.push_back(readBytes(fs::path(QUILLMERE_TESTDATA) / "quote-in-a-name.fdx")); // a name with a quote, a value's quote after it
