@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <regex>
+#include <cstdlib>
 
 namespace {
 struct Word {
@@ -64,16 +64,22 @@ std::vector<Line> referenceLines(const std::string& pdf, std::size_t& sheets)
         xml += buffer;
     if (pipe)
         pclose(pipe);
-    static const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    auto number = [&](std::size_t at, const char* name) { // the value of name="…" after `at`
+        const std::size_t value = xml.find(name, at);
+        return value == std::string::npos ? 0.0 : std::strtod(xml.c_str() + value + std::strlen(name), nullptr);
+    };
     std::vector<Line> lines;
     sheets = 0;
     std::size_t from = 0;
     for (std::size_t page; (page = xml.find("<page ", from)) != std::string::npos; from = page + 1, ++sheets) {
         const std::size_t end = std::min(xml.find("<page ", page + 1), xml.size());
         std::vector<Word> words;
-        for (std::sregex_iterator it(xml.begin() + static_cast<std::ptrdiff_t>(page), xml.begin() + static_cast<std::ptrdiff_t>(end), word), last;
-             it != last; ++it)
-            words.push_back({unescaped((*it)[4]), std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
+        for (std::size_t at = xml.find("<word ", page); at < end; at = xml.find("<word ", at + 1)) {
+            const std::size_t text = xml.find('>', at) + 1, close = xml.find("</word>", text);
+            if (text == 0 || close == std::string::npos)
+                break;
+            words.push_back({unescaped(xml.substr(text, close - text)), number(at, "xMin=\""), number(at, "yMin=\""), number(at, "xMax=\"")});
+        }
         linesOf(std::move(words), sheets, lines);
     }
     return lines;
