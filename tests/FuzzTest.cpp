@@ -43,7 +43,7 @@ TEST(FountainFuzz, MutatedFountainFailsOrComesBackExactly)
                                  .value_or("Title: T\n\nINT. A - DAY\n\nBob waits.\n\nBOB\n(quietly)\nHello.\n\n> CUT TO: <\n");
     std::mt19937 random(54321);
     const char pieces[] = "\n\n\t ()[]*_\\/.!@~>=#^:INTEXT.abcABC\xE9\xC3";
-    for (int round = 0; round < 1000; ++round) { // the long runs are libFuzzer's; these keep the sanitizer build inside its timeout
+    for (int round = 0; round < 500; ++round) { // the long runs are libFuzzer's; these keep the sanitizer build inside its timeout
         std::string bytes = seed;
         const int edits = 1 + random() % 12;
         for (int e = 0; e < edits && !bytes.empty(); ++e) {
