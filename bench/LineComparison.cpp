@@ -1,11 +1,15 @@
 #include "LineComparison.hpp"
 
+#include "files/Fdx.hpp"
+#include "files/Fountain.hpp"
 #include "files/TextCodec.hpp"
+#include "files/WholeFile.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <cstdlib>
 
 namespace {
@@ -161,4 +165,18 @@ LineShares compareWithPdf(const std::vector<PrintSheet>& sheets, const std::stri
                                          std::to_string(std::lround(theirs[t].top)) + " pt: \"" + theirs[t].text +
                                          "\" is not among ours in its order");
     return shares;
+}
+
+std::optional<Script> readScriptFile(const std::string& path)
+{
+    std::string bytes, why;
+    if (!readWholeFile(path, bytes, &why)) {
+        std::cerr << path << ": " << why << "\n";
+        return std::nullopt;
+    }
+    const bool fdx = path.size() > 4 && path.compare(path.size() - 4, 4, ".fdx") == 0;
+    std::optional<Script> script = fdx ? parseFdx(bytes, &why) : parseFountain(bytes);
+    if (!script)
+        std::cerr << path << ": " << (fdx ? why : "not text") << "\n";
+    return script;
 }

@@ -6,6 +6,7 @@
 
 #include "files/PrintSheet.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,7 @@ struct LineShares {
 
 // Empty shares (no reference lines) when the PDF cannot be read.
 LineShares compareWithPdf(const std::vector<PrintSheet>& sheets, const std::string& pdf);
+
+// A Fountain or Final Draft file (by its extension) as a script; none, with what went
+// wrong said on the error stream, when it cannot be read.
+std::optional<Script> readScriptFile(const std::string& path);

@@ -4,11 +4,10 @@
 //   build/quillmere-pages script.fountain > ours.tsv
 // With a second file of the same form, prints the sheets whose first lines differ and the
 // share that agree. With --show N instead, prints sheet N whole, a row a line.
-#include "files/Fdx.hpp"
-#include "files/Fountain.hpp"
+#include "LineComparison.hpp"
+
 #include "files/Pagination.hpp"
 #include "files/TextCodec.hpp"
-#include "files/WholeFile.hpp"
 
 #include <fstream>
 #include <iostream>
@@ -35,18 +34,9 @@ int main(int argc, char** argv)
         std::cerr << "usage: quillmere-pages SCRIPT.fountain|SCRIPT.fdx [THEIRS.tsv]\n";
         return 2;
     }
-    std::string bytes, why;
-    if (!readWholeFile(argv[1], bytes, &why)) {
-        std::cerr << argv[1] << ": " << why << "\n";
+    const std::optional<Script> script = readScriptFile(argv[1]);
+    if (!script)
         return 1;
-    }
-    const std::string name = argv[1];
-    const bool fdx = name.size() > 4 && name.compare(name.size() - 4, 4, ".fdx") == 0;
-    const std::optional<Script> script = fdx ? parseFdx(bytes, &why) : parseFountain(bytes);
-    if (!script) {
-        std::cerr << argv[1] << ": " << (fdx ? why : "not text") << "\n";
-        return 1;
-    }
     std::vector<std::string> ours;
     if (!script->titlePage().empty())
         ours.push_back(trimmed(toUtf8(script->title)));

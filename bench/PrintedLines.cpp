@@ -5,10 +5,7 @@
 //   build/quillmere-lines script.fdx final-draft.pdf [--scene-numbers] [--show N]
 #include "LineComparison.hpp"
 
-#include "files/Fdx.hpp"
-#include "files/Fountain.hpp"
 #include "files/ScriptLayout.hpp"
-#include "files/WholeFile.hpp"
 
 #include <cstdio>
 #include <iostream>
@@ -27,18 +24,9 @@ int main(int argc, char** argv)
         std::cerr << "usage: quillmere-lines SCRIPT.fdx|SCRIPT.fountain REFERENCE.pdf [--scene-numbers] [--show N]\n";
         return 2;
     }
-    std::string bytes, why;
-    if (!readWholeFile(argv[1], bytes, &why)) {
-        std::cerr << argv[1] << ": " << why << "\n";
+    const std::optional<Script> script = readScriptFile(argv[1]);
+    if (!script)
         return 1;
-    }
-    const std::string name = argv[1];
-    const bool fdx = name.size() > 4 && name.compare(name.size() - 4, 4, ".fdx") == 0;
-    const std::optional<Script> script = fdx ? parseFdx(bytes, &why) : parseFountain(bytes);
-    if (!script) {
-        std::cerr << argv[1] << ": " << (fdx ? why : "not text") << "\n";
-        return 1;
-    }
     std::size_t shown = 20;
     PrintOptions options;
     for (int i = 3; i < argc; ++i) {
