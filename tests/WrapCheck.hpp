@@ -1,7 +1,8 @@
 #pragma once
 // What every shown paragraph keeps: its display is its text (as the kind shows it) with
-// each line break either in place of a space or inserted inside a cut word, no line shows
-// more than lineChars - 1 characters, and the line lengths add up to the text.
+// each line break either in place of a space or inserted inside a cut word or after a
+// hyphen, no line shows more than lineChars - 1 characters (a hyphen at its end may take
+// the caret's cell), and the line lengths add up to the text.
 
 #include "editor/ShownParagraph.hpp"
 
@@ -21,7 +22,7 @@ inline std::string wrapProblem(const ShownParagraph& p, const Paragraph& paragra
     for (std::size_t i = 0; i < text.getSize(); ++i, ++d) {
         if (std::binary_search(wrap.insertedBreaks.begin(), wrap.insertedBreaks.end(), i)) {
             if (shown[d] != '\n')
-                return "no line break where a word is cut";
+                return "no line break where a word is cut or a hyphen ends a line";
             ++d, ++lines, lineLength = 0;
         }
         if (shown[d] == '\n') {
@@ -30,7 +31,7 @@ inline std::string wrapProblem(const ShownParagraph& p, const Paragraph& paragra
             ++lines, lineLength = 0;
         } else if (shown[d] != shownLetter(paragraph.kind, text[i])) {
             return "display shows another character at " + std::to_string(i);
-        } else if (++lineLength > widest + (lines == 1 ? wrap.hang : 0)) {
+        } else if (++lineLength > widest + (lines == 1 ? wrap.hang : 0) + (text[i] == '-' ? 1 : 0)) {
             return "a line shows more than lineChars - 1 characters";
         }
     }
