@@ -36,7 +36,7 @@ App::App(Platform platform)
       m_preferences(m_window, m_faces, m_status),
       m_files(m_window, m_faces, m_document, m_recovery, m_status, platform, m_preferences.settings()),
       m_find(m_window, m_faces, m_document, m_page, m_titlePage), m_scenes(m_window, m_faces, m_document),
-      m_proofreading(m_window, m_faces, m_document, m_page, m_status)
+      m_proofreading(m_window, m_faces, m_document, m_page, m_status), m_production(m_window, m_faces, m_document, m_status)
 {
     sf::Image icon;
     if (icon.loadFromFile("res/icon.png"))
@@ -148,7 +148,7 @@ App::Taker App::deliver(sf::Event& event, std::int32_t& kindBefore)
         for (Group* panel : std::initializer_list<Group*>{
                  &m_kindBar, &m_titlePage, &m_page, &m_find.bar, &m_scenes.list, &m_files.questions.closing, &m_files.fileList,
                  &m_files.questions.unsaved, &m_files.questions.shared, &m_files.questions.changed, &m_files.saveAsPanel,
-                 &m_proofreading.menu, &m_preferences.panel})
+                 &m_proofreading.menu, &m_preferences.panel, &m_production.panel})
             panel->handleEvent(event);
         return Taker::Nobody;
     }
@@ -163,6 +163,10 @@ App::Taker App::deliver(sf::Event& event, std::int32_t& kindBefore)
         return Taker::Dialog;
     if (m_preferences.panel.isOpen()) {
         m_preferences.panel.handleEvent(event);
+        return Taker::Dialog;
+    }
+    if (m_production.panel.isOpen()) {
+        m_production.panel.handleEvent(event);
         return Taker::Dialog;
     }
     return deliverToEditor(event, kindBefore);
@@ -256,6 +260,7 @@ void App::onCommand(Command command)
     case Command::Find: m_find.open(); break;
     case Command::SceneList: m_scenes.list.setOpen(!m_scenes.list.isOpen()); break;
     case Command::Preferences: m_preferences.panel.openWith(m_preferences.settings()); break;
+    case Command::Production: m_production.open(); break;
     case Command::SpellingMenu:
         if (m_page.focused())
             m_proofreading.offerAt(m_document.caret());
@@ -341,6 +346,7 @@ void App::drawDialogs()
     }
     m_files.drawDialogs(m_window);
     m_window.draw(m_preferences.panel);
+    m_window.draw(m_production.panel);
 }
 
 std::string App::pageCount()

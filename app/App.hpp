@@ -8,6 +8,7 @@
 #include "app/CrashRecovery.hpp"
 #include "app/FindAndReplace.hpp"
 #include "app/Preferences.hpp"
+#include "app/ProductionDraft.hpp"
 #include "app/Proofreading.hpp"
 #include "app/ScenesAndPages.hpp"
 #include "app/ScriptFiles.hpp"
@@ -51,7 +52,7 @@ public:
     // "Page P of N": the printed page of the caret's paragraph, of the script's pages.
     std::string pageCount();
     // The dialogs open over everything take all input.
-    bool modal() const { return m_files.modal() || m_preferences.panel.isOpen(); }
+    bool modal() const { return m_files.modal() || m_preferences.panel.isOpen() || m_production.panel.isOpen(); }
 
     // What tests and benchmarks look at and drive.
     sf::RenderWindow& window() { return m_window; }
@@ -70,6 +71,7 @@ public:
     ScenesAndPages& scenes() { return m_scenes; }
     Proofreading& proofreading() { return m_proofreading; }
     Preferences& preferences() { return m_preferences; }
+    ProductionDraft& production() { return m_production; }
     // The kind the bar shows: the current paragraph's.
     std::int32_t currentKind() const { return m_kindBar.selected + 1; }
     // Everything the line at the window's foot says, UTF-8; empty when it is not shown.
@@ -115,4 +117,5 @@ private:
     FindAndReplace m_find;
     ScenesAndPages m_scenes;
     Proofreading m_proofreading;
+    ProductionDraft m_production;
 };

@@ -14,8 +14,8 @@ CrashRecovery::CrashRecovery(Document& document, Status& status, std::function<s
     document.subscribe(*this);
 }
 
-// Each edit goes into the journal as it is made or taken back; a changed title page as
-// the whole title page after it.
+// Each edit goes into the journal as it is made or taken back; a changed title page, or
+// production's state, as the whole of it after the edit.
 void CrashRecovery::edited(const Document& document, const Change& change)
 {
     m_stale = true;
@@ -25,6 +25,8 @@ void CrashRecovery::edited(const Document& document, const Change& change)
         m_journal.append(journalEntry(change.edit, change.undo));
     if (!change.edit.fields.empty())
         m_journal.append(journalEntry(document.script().titlePage()));
+    if (change.edit.production)
+        m_journal.append(journalEntry(document.script().production));
 }
 
 // The journal follows the copy of the script replaced, and no copy of the new one is due.

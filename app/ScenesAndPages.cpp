@@ -116,7 +116,7 @@ bool ScenesAndPages::follow(const Script& script, std::uint32_t caretParagraph, 
 std::string ScenesAndPages::pageCount(std::uint32_t paragraph) const
 {
     const std::size_t count = std::max<std::size_t>(m_pages.pages.size(), 1);
-    return "Page " + std::to_string(pageOf(paragraph)) + " of " + std::to_string(count);
+    return "Page " + m_pages.label(pageOf(paragraph) - 1) + " of " + std::to_string(count); // a locked page by its number ("10A")
 }
 
 std::optional<std::uint32_t> ScenesAndPages::headingOf(std::size_t scene) const

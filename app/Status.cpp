@@ -34,7 +34,7 @@ Status::Status(const sf::Font& font) : m_font(font)
 std::string Status::footLine(const std::string& underWay) const
 {
     std::string line;
-    for (const std::string* part : {&underWay, &saveProblem, &recoveryProblem, &backupProblem, &notice})
+    for (const std::string* part : {&underWay, &saveProblem, &recoveryProblem, &backupProblem, &notice, &revision})
         if (!part->empty())
             line += (line.empty() ? "" : "   \xC2\xB7   ") + *part; // a middle dot between
     return line;
@@ -46,7 +46,7 @@ std::vector<sf::String> Status::footLines(const std::string& underWay, std::size
     if (whole.getSize() <= width)
         return whole.isEmpty() ? std::vector<sf::String>() : std::vector<sf::String>{whole};
     std::vector<sf::String> lines;
-    for (const std::string* part : {&underWay, &saveProblem, &recoveryProblem, &backupProblem, &notice}) {
+    for (const std::string* part : {&underWay, &saveProblem, &recoveryProblem, &backupProblem, &notice, &revision}) {
         const sf::String line = nameForDisplay(*part);
         const std::size_t half = width > 1 ? (width - 1) / 2 : 0;
         if (line.getSize() > width)

@@ -26,6 +26,7 @@ public:
     std::string recoveryProblem; // why copies cannot be written, until one is
     std::string backupProblem;   // why backups cannot be kept, until one is
     std::string notice;          // what an import or an export has to say, until the next one
+    std::string revision;        // the revision set that marks changes ("Blue Revision"), while one does
     bool changed = false;        // it changed outside an event: the window wants a frame
 
 private:

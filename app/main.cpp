@@ -1,6 +1,7 @@
 #include "app/App.hpp"
 
 #include <algorithm>
+#include <clocale>
 #include <thread>
 
 namespace {
@@ -32,6 +33,7 @@ bool nextEvent(App& app, sf::Event& event)
 // keeps a fast typist or key repeat from piling events up behind the 60-frame limit.
 int main(int, char**)
 {
+    std::setlocale(LC_TIME, ""); // dates as the writer's locale writes them (a revision's, in print)
     App app;
     sf::RenderWindow& window = app.window();
     sf::Event event;

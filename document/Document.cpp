@@ -6,6 +6,7 @@
 #include "document/Document.hpp"
 
 #include "document/Editing.hpp"
+#include "document/Production.hpp"
 
 #include <algorithm>
 
@@ -82,8 +83,11 @@ void Document::commit(Action action, std::vector<ScriptEdit> edits, sf::Uint32 t
 {
     if (edits.empty())
         return;
-    for (const ScriptEdit& edit : edits)
+    for (ScriptEdit& edit : edits) {
+        if (action != Action::Production)
+            edit = produced(m_script, std::move(edit));
         apply(edit, false, action, typed);
+    }
     noteSaved(edits, false);
     m_history.record(action, std::move(edits), typed, Clock::now());
 }
@@ -253,6 +257,15 @@ void Document::setField(Field field, const sf::String& text)
     if (now == text)
         return;
     commitOne(Action::TitlePage, {0, {}, {}, m_caret, m_caret, {{field, now, text}}});
+}
+
+void Document::setProduction(const Production& production)
+{
+    if (production == m_script.production)
+        return;
+    ScriptEdit edit{0, {}, {}, m_caret, m_caret, {}};
+    edit.production = ProductionEdit{m_script.production, production};
+    commitOne(Action::Production, std::move(edit));
 }
 
 std::uint8_t Document::typingStyle() const

@@ -105,10 +105,14 @@ public:
     // Replaces the selection (or inserts at the caret) with pieces, as `replacement` does.
     void replaceSelection(const std::vector<Paragraph>& pieces, Action action, sf::Uint32 typed = 0);
     // Edits made elsewhere (find's replacements, a spelling suggestion), as one step; the
-    // caret goes where the last leaves it.
+    // caret goes where the last leaves it. Every edit of the text is marked, numbered and
+    // kept to its locked pages as production asks (`produced`), but one of production's
+    // own (locking, clearing marks), which is taken as it is.
     void commit(Action action, std::vector<ScriptEdit> edits, sf::Uint32 typed = 0);
     // A title-page field's new text.
     void setField(Field field, const sf::String& text);
+    // How the script is kept in production: its revision sets, the current one, locks.
+    void setProduction(const Production& production);
     // Bold, italic or underline over the selection (on when any selected letter lacks it,
     // off when all have it), or, with nothing selected, for the letters typed next.
     void toggleStyle(std::uint8_t bits);

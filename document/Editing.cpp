@@ -14,6 +14,7 @@ std::vector<Paragraph> piecesBetween(const std::vector<Paragraph>& paragraphs, C
         piece.text = shownText(piece.kind, piece.text);
         piece.number.clear(); // a copy is new text, no longer what another file gave
         piece.foreign = {};
+        piece.pageStarts.clear(); // a locked page begins where it was, not where the copy goes
         pieces.push_back(std::move(piece));
     }
     return pieces;

@@ -15,6 +15,13 @@ std::uint64_t hashOf(const Paragraph& paragraph)
     for (std::size_t i = 0; i < paragraph.styles.size() && i < text.getSize(); ++i)
         if (paragraph.styles[i] != Plain)
             mix(i << 8 | paragraph.styles[i]);
+    for (std::size_t i = 0; i < paragraph.revisions.size(); ++i)
+        if (paragraph.revisions[i] != 0)
+            mix(i << 8 | paragraph.revisions[i] | 1ull << 62);
+    for (const PageStart& start : paragraph.pageStarts)
+        mix(std::hash<std::string>()(start.label) ^ start.index);
+    for (const sf::Uint32 c : paragraph.number)
+        mix(c | 1ull << 63);
     return hash;
 }
 
@@ -26,6 +33,7 @@ void SavedMark::mark(const Script& script)
     for (const Paragraph& paragraph : script.paragraphs)
         m_hashes.push_back(hashOf(paragraph));
     m_title = script.titlePage();
+    m_production = script.production;
     m_size = m_hashes.size();
     m_from = m_size;
     m_tail = 0;
@@ -69,5 +77,5 @@ bool SavedMark::matches(const Script& script)
         ++m_from;
     while (m_from + m_tail < both && hashOf(paragraphs[now - 1 - m_tail]) == m_hashes[saved - 1 - m_tail])
         ++m_tail;
-    return now == saved && m_from + m_tail >= now && script.titlePage() == m_title;
+    return now == saved && m_from + m_tail >= now && script.titlePage() == m_title && script.production == m_production;
 }

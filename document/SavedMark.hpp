@@ -24,6 +24,7 @@ private:
     bool m_known = false;
     std::vector<std::uint64_t> m_hashes; // the saved paragraphs'
     TitleLines m_title;
+    Production m_production;
     std::size_t m_size = 0;  // paragraphs in the script now
     std::size_t m_from = 0;  // the paragraphs before it are the saved ones,
     std::size_t m_tail = 0;  // and so are the last m_tail ones; the two never overlap

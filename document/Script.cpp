@@ -38,18 +38,41 @@ bool TitleLines::empty() const
     return true;
 }
 
-namespace {
-// Styles with nothing set hold no memory: the plain paragraph equals itself.
-void tidy(Paragraph& paragraph)
+const RevisionSet* Production::set(std::uint8_t id) const
 {
-    if (std::all_of(paragraph.styles.begin(), paragraph.styles.end(), [](std::uint8_t style) { return style == Plain; }))
-        paragraph.styles.clear();
+    for (const RevisionSet& each : sets)
+        if (each.id == id)
+            return &each;
+    return nullptr;
 }
 
-// Styles one to a letter, so that they can be changed in step with the text.
+namespace {
+// Styles and revisions with nothing set hold no memory: the plain paragraph equals itself.
+void tidy(Paragraph& paragraph)
+{
+    auto zero = [](std::uint8_t value) { return value == 0; };
+    if (std::all_of(paragraph.styles.begin(), paragraph.styles.end(), zero))
+        paragraph.styles.clear();
+    if (std::all_of(paragraph.revisions.begin(), paragraph.revisions.end(), zero))
+        paragraph.revisions.clear();
+}
+
+// Styles (and revisions, when any) one to a letter, so that they change in step with the text.
 void spell(Paragraph& paragraph)
 {
     paragraph.styles.resize(paragraph.text.getSize(), Plain);
+    if (!paragraph.revisions.empty())
+        paragraph.revisions.resize(paragraph.text.getSize(), 0);
+}
+
+// The per-letter values of [from, to) of `values`, which may be shorter than the text.
+std::vector<std::uint8_t> stretch(const std::vector<std::uint8_t>& values, std::size_t from, std::size_t to)
+{
+    std::vector<std::uint8_t> out;
+    if (!values.empty())
+        for (std::size_t i = from; i < to; ++i)
+            out.push_back(i < values.size() ? values[i] : 0);
+    return out;
 }
 } // namespace
 
@@ -61,7 +84,10 @@ bool Paragraph::operator==(const Paragraph& other) const
     for (std::size_t i = 0, n = std::max(styles.size(), other.styles.size()); i < n; ++i)
         if (styleAt(i) != other.styleAt(i))
             return false;
-    return true;
+    for (std::size_t i = 0, n = std::max(revisions.size(), other.revisions.size()); i < n; ++i)
+        if (revisionAt(i) != other.revisionAt(i))
+            return false;
+    return pageStarts == other.pageStarts;
 }
 
 Paragraph slice(const Paragraph& paragraph, std::size_t from, std::size_t to)
@@ -76,21 +102,30 @@ Paragraph slice(const Paragraph& paragraph, std::size_t from, std::size_t to)
         piece.number = paragraph.number;
         piece.foreign = paragraph.foreign;
     }
-    if (paragraph.styled()) {
-        for (std::size_t i = from; i < to; ++i)
-            piece.styles.push_back(paragraph.styleAt(i));
-        tidy(piece);
-    }
+    piece.styles = stretch(paragraph.styles, from, to);
+    piece.revisions = stretch(paragraph.revisions, from, to);
+    for (const PageStart& start : paragraph.pageStarts) // one at the text's end stays at the piece's
+        if (start.index >= from && (start.index < to || (to == size && start.index >= to)))
+            piece.pageStarts.push_back({static_cast<std::uint32_t>(start.index - from), start.label});
+    tidy(piece);
     return piece;
 }
 
 void append(Paragraph& paragraph, const Paragraph& piece)
 {
-    if (piece.styled() || paragraph.styled()) {
+    const std::size_t size = paragraph.text.getSize();
+    if (!piece.revisions.empty() && paragraph.revisions.empty())
+        paragraph.revisions.resize(size, 0);
+    if (piece.styled() || paragraph.styled() || !paragraph.revisions.empty()) {
         spell(paragraph);
-        for (std::size_t i = 0; i < piece.text.getSize(); ++i)
+        for (std::size_t i = 0; i < piece.text.getSize(); ++i) {
             paragraph.styles.push_back(piece.styleAt(i));
+            if (!paragraph.revisions.empty())
+                paragraph.revisions.push_back(piece.revisionAt(i));
+        }
     }
+    for (const PageStart& start : piece.pageStarts)
+        paragraph.pageStarts.push_back({static_cast<std::uint32_t>(start.index + size), start.label});
     paragraph.text += piece.text;
     tidy(paragraph);
 }
@@ -98,11 +133,17 @@ void append(Paragraph& paragraph, const Paragraph& piece)
 void insertText(Paragraph& paragraph, std::size_t at, const sf::String& text, std::uint8_t style)
 {
     at = std::min<std::size_t>(at, paragraph.text.getSize());
-    if (style != Plain || paragraph.styled()) {
+    if (style != Plain || paragraph.styled() || !paragraph.revisions.empty()) {
         spell(paragraph);
         paragraph.styles.insert(paragraph.styles.begin() + static_cast<std::ptrdiff_t>(at), text.getSize(), style);
+        if (!paragraph.revisions.empty())
+            paragraph.revisions.insert(paragraph.revisions.begin() + static_cast<std::ptrdiff_t>(at), text.getSize(), 0);
     }
+    for (PageStart& start : paragraph.pageStarts) // a page beginning after the place begins later in the text
+        if (start.index > at)
+            start.index += static_cast<std::uint32_t>(text.getSize());
     paragraph.text.insert(at, text);
+    tidy(paragraph);
 }
 
 void eraseText(Paragraph& paragraph, std::size_t from, std::size_t to)
@@ -110,12 +151,29 @@ void eraseText(Paragraph& paragraph, std::size_t from, std::size_t to)
     to = std::min<std::size_t>(to, paragraph.text.getSize());
     if (from >= to)
         return;
-    if (paragraph.styled()) {
+    if (paragraph.styled() || !paragraph.revisions.empty()) {
         spell(paragraph);
-        paragraph.styles.erase(paragraph.styles.begin() + static_cast<std::ptrdiff_t>(from),
-                               paragraph.styles.begin() + static_cast<std::ptrdiff_t>(to));
+        auto cut = [&](std::vector<std::uint8_t>& values) {
+            if (!values.empty())
+                values.erase(values.begin() + static_cast<std::ptrdiff_t>(from), values.begin() + static_cast<std::ptrdiff_t>(to));
+        };
+        cut(paragraph.styles);
+        cut(paragraph.revisions);
     }
+    for (PageStart& start : paragraph.pageStarts)
+        if (start.index > from)
+            start.index = static_cast<std::uint32_t>(start.index >= to ? start.index - (to - from) : from);
     paragraph.text.erase(from, to - from);
+    tidy(paragraph);
+}
+
+void setRevision(Paragraph& paragraph, std::size_t from, std::size_t to, std::uint8_t set)
+{
+    to = std::min<std::size_t>(to, paragraph.text.getSize());
+    if (from >= to || (set == 0 && paragraph.revisions.empty()))
+        return;
+    paragraph.revisions.resize(paragraph.text.getSize(), 0);
+    std::fill(paragraph.revisions.begin() + static_cast<std::ptrdiff_t>(from), paragraph.revisions.begin() + static_cast<std::ptrdiff_t>(to), set);
     tidy(paragraph);
 }
 
@@ -142,6 +200,7 @@ Paragraph printedPart(const Paragraph& paragraph)
     Paragraph printed = paragraph;
     printed.text.clear();
     printed.styles.clear();
+    printed.revisions.clear();
     bool joint = false; // a note was left out just before: a space on both sides of it stands once
     for (std::size_t i = 0; i < paragraph.text.getSize(); ++i) {
         if (paragraph.styleAt(i) & unprinted) {
@@ -154,10 +213,12 @@ Paragraph printedPart(const Paragraph& paragraph)
         joint = false;
         printed.text += paragraph.text[i];
         printed.styles.push_back(paragraph.styleAt(i));
+        printed.revisions.push_back(paragraph.revisionAt(i));
     }
     if (joint && !printed.text.isEmpty() && printed.text[printed.text.getSize() - 1] == ' ') { // a note at the end
         printed.text.erase(printed.text.getSize() - 1);
         printed.styles.pop_back();
+        printed.revisions.pop_back();
     }
     tidy(printed);
     return printed;
@@ -179,6 +240,8 @@ std::uint64_t fingerprintOf(const Paragraph& paragraph)
     }
     for (std::size_t i = 0; i < paragraph.text.getSize(); ++i)
         mix(paragraph.styleAt(i), 1);
+    for (std::size_t i = 0; i < paragraph.revisions.size(); ++i)
+        mix(paragraph.revisionAt(i), 1);
     return hash;
 }
 
@@ -255,14 +318,17 @@ sf::String singleLine(const sf::String& text)
 void makeSingleLine(Paragraph& paragraph)
 {
     std::basic_string<sf::Uint32> out;
-    std::vector<std::uint8_t> styles;
+    std::vector<std::uint8_t> styles, revisions;
     for (std::size_t i = 0; i < paragraph.text.getSize(); ++i)
         if (const long c = singleLineCharacter(paragraph.text, i); c >= 0) {
             out.push_back(static_cast<sf::Uint32>(c));
             if (paragraph.styled())
                 styles.push_back(paragraph.styleAt(i));
+            if (!paragraph.revisions.empty())
+                revisions.push_back(paragraph.revisionAt(i));
         }
     paragraph.text = sf::String(out);
     paragraph.styles = std::move(styles);
+    paragraph.revisions = std::move(revisions);
     tidy(paragraph);
 }

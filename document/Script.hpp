@@ -34,6 +34,15 @@ struct Foreign {
     }
 };
 
+// Where a locked page begins: at a letter of a paragraph, the page's number as locked
+// ("12", "12A"). At the text's end it begins with the paragraph after.
+struct PageStart {
+    std::uint32_t index = 0;
+    std::string label;
+
+    bool operator==(const PageStart& other) const { return index == other.index && label == other.label; }
+};
+
 struct Paragraph {
     Paragraph(DivType kindOf = Scene, sf::String letters = {}, std::vector<std::uint8_t> styling = {}, bool pairs = false)
         : kind(kindOf), text(std::move(letters)), styles(std::move(styling)), dual(pairs)
@@ -52,9 +61,13 @@ struct Paragraph {
     bool continues = false;
     std::uint8_t level = 0; // a section's depth in the outline, from 1
     sf::String number;      // a heading's own scene number ("12A"); empty for the count
+    // The revision set each letter was last changed in (its id, from 1); empty while none is.
+    std::vector<std::uint8_t> revisions;
+    std::vector<PageStart> pageStarts; // the locked pages that begin in it, in order
     Foreign foreign;
 
     std::uint8_t styleAt(std::size_t i) const { return i < styles.size() ? styles[i] : std::uint8_t(Plain); }
+    std::uint8_t revisionAt(std::size_t i) const { return i < revisions.size() ? revisions[i] : std::uint8_t(0); }
     // Whether any letter is a note or set aside.
     bool hasUnprinted() const;
     // Equal as the writer has them: `foreign` is not compared.
@@ -70,6 +83,8 @@ void append(Paragraph& paragraph, const Paragraph& piece);
 // Letters in one style inserted at an index.
 void insertText(Paragraph& paragraph, std::size_t at, const sf::String& text, std::uint8_t style);
 void eraseText(Paragraph& paragraph, std::size_t from, std::size_t to);
+// Marks the letters from `from` to `to` as changed in a revision set (0: none).
+void setRevision(Paragraph& paragraph, std::size_t from, std::size_t to, std::uint8_t set);
 // Sets (or clears) style bits over the letters from `from` to `to`.
 void setStyle(Paragraph& paragraph, std::size_t from, std::size_t to, std::uint8_t bits, bool on);
 // The same for a paragraph's text, its letters' styles kept with them.
@@ -150,6 +165,39 @@ struct TitleExtra {
     bool operator==(const TitleExtra& other) const { return key == other.key && value == other.value && place == other.place; }
 };
 
+// A revision set: the writer's changes of one draft, printed with its mark and shown in
+// its colour.
+struct RevisionSet {
+    std::uint8_t id = 0;    // what each letter's mark refers to, from 1
+    sf::String name;        // "Blue"
+    std::uint32_t colour = 0; // 0xRRGGBB
+    sf::String mark = "*";
+    std::string date;       // begun, "2026-12-13"; empty when not known
+
+    bool operator==(const RevisionSet& other) const
+    {
+        return id == other.id && name == other.name && colour == other.colour && mark == other.mark && date == other.date;
+    }
+};
+
+// How a script is kept once production has begun: its revision sets and which marks
+// changes now (`current`, 0 for none), whether scene numbers are locked, and what a print
+// holds. Locked pages are the paragraphs' own `pageStarts`.
+struct Production {
+    std::vector<RevisionSet> sets; // in the order begun
+    std::uint8_t current = 0;
+    bool numbersLocked = false;
+    bool revisedPagesOnly = false;
+
+    const RevisionSet* set(std::uint8_t id) const;
+    bool operator==(const Production& other) const
+    {
+        return sets == other.sets && current == other.current && numbersLocked == other.numbersLocked &&
+               revisedPagesOnly == other.revisedPagesOnly;
+    }
+    bool operator!=(const Production& other) const { return !(*this == other); }
+};
+
 struct Script : TitleLines {
     Script(sf::String titleLine = "[Title here]", sf::String authorLine = "By [Author here]",
            std::vector<Paragraph> contents = {})
@@ -171,6 +219,7 @@ struct Script : TitleLines {
     std::vector<std::string> foreignBlocks;
     std::string foreignTitlePage;
     TitleLines foreignTitleLines;
+    Production production;
 
     const TitleLines& titlePage() const { return *this; }
     void setTitlePage(const TitleLines& lines) { static_cast<TitleLines&>(*this) = lines; }
@@ -180,7 +229,8 @@ struct Script : TitleLines {
     {
         return titlePage() == other.titlePage() && paragraphs == other.paragraphs && titleExtras == other.titleExtras &&
                titleOrder == other.titleOrder && foreignFormat == other.foreignFormat && foreignBlocks == other.foreignBlocks &&
-               foreignTitlePage == other.foreignTitlePage && foreignTitleLines == other.foreignTitleLines;
+               foreignTitlePage == other.foreignTitlePage && foreignTitleLines == other.foreignTitleLines &&
+               production == other.production;
     }
     bool operator!=(const Script& other) const { return !(*this == other); }
 };

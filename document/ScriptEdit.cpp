@@ -24,4 +24,6 @@ void applyEdit(Script& script, const ScriptEdit& edit, bool undo)
         applyEdit(script.paragraphs, edit, undo);
     for (const FieldEdit& field : edit.fields)
         script.field(field.field) = undo ? field.before : field.after;
+    if (edit.production)
+        script.production = undo ? edit.production->before : edit.production->after;
 }

@@ -3,6 +3,7 @@
 #include "document/Script.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Where the caret stands: a paragraph and an index into its text.
@@ -24,8 +25,13 @@ struct FieldEdit {
     sf::String before, after;
 };
 
-// One change of a script: its paragraphs from `at` on, `before`, became `after`, and the
-// title-page fields in `fields` changed. Typing changes one paragraph; Enter inserts one
+// How the script is kept in production before and after a change of it.
+struct ProductionEdit {
+    Production before, after;
+};
+
+// One change of a script: its paragraphs from `at` on, `before`, became `after`, the
+// title-page fields in `fields` changed, and so did `production` when it is given. Typing changes one paragraph; Enter inserts one
 // (before is empty); removing a paragraph leaves after empty; typing on the title page
 // changes a field and no paragraph.
 struct ScriptEdit {
@@ -35,6 +41,7 @@ struct ScriptEdit {
     Caret caretBefore;
     Caret caretAfter;
     std::vector<FieldEdit> fields;
+    std::optional<ProductionEdit> production = std::nullopt;
 
     bool changesParagraphs() const { return !before.empty() || !after.empty(); }
 };

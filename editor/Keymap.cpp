@@ -54,6 +54,7 @@ const Binding keymap[] = {
     {K::H, Y, E, Command::Find, program, "Find and replace"},
     {K::L, Y, E, Command::SceneList, program, "Shows or hides the scene list"},
     {K::Comma, Y, E, Command::Preferences, program, "The preferences"},
+    {K::R, Y, Y, Command::Production, program, "Production: the revision set that marks changes, locked scene numbers and pages, what prints"},
     {K::Period, Y, E, Command::SpellingMenu, program, "The suggestions for the misspelled word at the caret"},
     {K::F7, N, E, Command::NextMisspelling, program, "The next misspelled word"},
     {K::F3, E, N, Command::FindNext, program, "The next match, while find is open"},

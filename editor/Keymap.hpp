@@ -22,7 +22,7 @@ enum class Command {
     ScriptStart, ScriptEnd, KindScene, KindDirectorial, KindName, KindParenthetical, KindSpeech, KindTransition,
     KindNote, KindSection, KindSynopsis, PageBreak, Undo, Redo,
     // The program.
-    Save, Open, Export, Print, TitlePage, KindBar, Find, SceneList, Preferences, SpellingMenu, NextMisspelling,
+    Save, Open, Export, Print, TitlePage, KindBar, Find, SceneList, Preferences, Production, SpellingMenu, NextMisspelling,
     FindNext, FindPrevious, StopExport,
 };
 

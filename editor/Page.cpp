@@ -189,7 +189,7 @@ const ShownParagraph& Page::shown(std::size_t i) const
 {
     const Slot& slot = m_slots[i];
     if (!slot.shown) {
-        slot.shown = std::make_unique<ShownParagraph>(paragraph(i), slot.column, m_layout, faces);
+        slot.shown = std::make_unique<ShownParagraph>(paragraph(i), slot.column, m_layout, faces, &m_document.script().production.sets);
         ++m_laidOut;
     }
     return *slot.shown;

@@ -18,7 +18,7 @@ const sf::Color synopsisColour(105, 105, 105);
 const sf::Color bonedColour(160, 160, 160);   // text set aside
 constexpr unsigned ruleLabelSize = 14;
 
-// The colour of a paragraph's letters by its kind, and of a letter by its style.
+// The colour of a paragraph's letters by its kind.
 sf::Color kindColour(DivType kind)
 {
     switch (kind) {
@@ -30,25 +30,45 @@ sf::Color kindColour(DivType kind)
     }
 }
 
-sf::Color letterColour(DivType kind, std::uint8_t style)
-{
-    return style & Noted ? noteColour : style & Boned ? bonedColour : kindColour(kind);
-}
 
-constexpr std::uint8_t tones = 3; // the kind's colour, a note's, a boned letter's
+const sf::Color revisedColour(31, 95, 191); // a revision set of no colour of its own
 
-std::uint8_t toneOf(std::uint8_t style)
+// The colour of each revision set the paragraph's letters were changed in, after the
+// three of its kind and styles; for each letter, the place of its colour among them.
+std::vector<std::uint8_t> revisionTones(const Paragraph& paragraph, const std::vector<RevisionSet>* sets, std::vector<sf::Color>& colours)
 {
-    return style & Noted ? 1 : style & Boned ? 2 : 0;
+    std::vector<std::uint8_t> tones(paragraph.revisions.size(), 0);
+    std::vector<std::uint8_t> seen; // the sets in the order met
+    for (std::size_t i = 0; i < paragraph.revisions.size(); ++i) {
+        const std::uint8_t id = paragraph.revisions[i];
+        if (id == 0)
+            continue;
+        auto found = std::find(seen.begin(), seen.end(), id);
+        if (found == seen.end()) {
+            seen.push_back(id);
+            found = seen.end() - 1;
+            sf::Color colour = revisedColour;
+            for (const RevisionSet& set : sets ? *sets : std::vector<RevisionSet>{})
+                if (set.id == id && set.colour != 0)
+                    colour = sf::Color(set.colour >> 16 & 0xFF, set.colour >> 8 & 0xFF, set.colour & 0xFF);
+            colours.push_back(colour);
+        }
+        tones[i] = static_cast<std::uint8_t>(3 + (found - seen.begin()));
+    }
+    return tones;
 }
 } // namespace
 
-ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const SheetLayout& sheet, const Faces& faces)
+ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const SheetLayout& sheet, const Faces& faces,
+                               const std::vector<RevisionSet>* sets)
     : kind(paragraph.kind), column(where), length(paragraph.text.getSize()),
       wrap(wrapText(paragraph.text, sheet.lineChars(paragraph.kind, where), sheet.hangOf(paragraph, where))), m_sheet(sheet),
       m_typeface(&faces)
 {
     const sf::String& text = paragraph.text;
+    m_colours = {kindColour(kind), noteColour, bonedColour};
+    const std::vector<std::uint8_t> revised = revisionTones(paragraph, sets, m_colours);
+    const bool styled = paragraph.styled() || !revised.empty();
     std::basic_string<sf::Uint32> shown;
     shown.reserve(text.getSize() + wrap.insertedBreaks.size());
     std::size_t at = 0;
@@ -57,15 +77,21 @@ ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const S
         const std::uint32_t count = wrap.lineLengths[row];
         for (std::uint32_t k = 0; k < count; ++k) {
             shown.push_back(shownLetter(kind, text[at + k]));
-            if (paragraph.styled())
-                m_styles.push_back(paragraph.styleAt(at + k));
+            if (styled) {
+                const std::uint8_t style = paragraph.styleAt(at + k);
+                m_styles.push_back(style);
+                const std::uint8_t revision = at + k < revised.size() ? revised[at + k] : 0;
+                m_tones.push_back(style & Noted ? 1 : style & Boned ? 2 : revision);
+            }
         }
         at += count;
         if (row + 1 < wrap.lines()) {
             if (wrap.endsInCut(row)) {
                 shown.push_back('\n');
-                if (paragraph.styled())
+                if (styled) {
                     m_styles.push_back(Plain);
+                    m_tones.push_back(0);
+                }
             } else if (count > 0) {
                 shown.back() = '\n';
             }
@@ -220,13 +246,13 @@ void ShownParagraph::draw(sf::RenderTarget& target, sf::RenderStates states) con
     }
     if (m_faces.empty()) {
         const bool boldKind = m_sheet.of(kind, column).bold, italicKind = kind == Synopsis;
-        for (std::uint8_t face = 0; face < 4 * tones; ++face) { // bold and italic as bits, then the tone
+        for (std::size_t face = 0; face < 4 * m_colours.size(); ++face) { // bold and italic as bits, then the colour
             sf::String letters = m_shown;
             bool any = false;
             for (std::size_t i = 0; i < letters.getSize(); ++i) {
                 const std::uint8_t style = m_styles[i];
-                const std::uint8_t of = static_cast<std::uint8_t>(((style & Bold) || boldKind ? 1 : 0) |
-                                                                  ((style & Italic) || italicKind ? 2 : 0) | toneOf(style) * 4);
+                const std::size_t of = ((style & Bold) || boldKind ? 1u : 0u) | ((style & Italic) || italicKind ? 2u : 0u) |
+                                       std::size_t(m_tones[i]) * 4;
                 if (letters[i] == '\n')
                     continue;
                 if (of != face)
@@ -234,9 +260,8 @@ void ShownParagraph::draw(sf::RenderTarget& target, sf::RenderStates states) con
                 else
                     any = any || letters[i] != ' ';
             }
-            const std::uint8_t tone = face / 4;
             if (any)
-                m_faces.push_back(faceText(face & 1, face & 2, letters, letterColour(kind, tone == 1 ? Noted : tone == 2 ? Boned : Plain)));
+                m_faces.push_back(faceText(face & 1, face & 2, letters, m_colours[face / 4]));
         }
     }
     for (const sf::Text& face : m_faces)

@@ -23,7 +23,9 @@ class Faces;
 
 class ShownParagraph : public sf::Drawable {
 public:
-    ShownParagraph(const Paragraph& paragraph, Column column, const SheetLayout& layout, const Faces& faces);
+    // Letters changed in a revision set show in its colour (`sets`, the script's).
+    ShownParagraph(const Paragraph& paragraph, Column column, const SheetLayout& layout, const Faces& faces,
+                   const std::vector<RevisionSet>* sets = nullptr);
 
     // Where the caret stands before the character at an index (or after the last).
     sf::Vector2f caretPoint(std::size_t index) const;
@@ -58,7 +60,9 @@ private:
     SheetLayout m_sheet;
     const Faces* m_typeface;
     sf::String m_shown;                // the letters as shown, a line feed at each break
-    std::vector<std::uint8_t> m_styles; // the style of each of them; empty when all are plain
+    std::vector<std::uint8_t> m_styles; // the style of each of them; empty when all are plain and unrevised
+    std::vector<std::uint8_t> m_tones;  // with them, each one's colour among `m_colours`
+    std::vector<sf::Color> m_colours;   // the kind's, a note's, a boned letter's, each revision set's in the paragraph
     sf::Vector2f m_origin;
     mutable std::unique_ptr<sf::Text> m_text; // made when first drawn
     mutable std::vector<sf::Text> m_faces;    // of a styled paragraph, a text a face, when first drawn

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -201,6 +202,7 @@ Paragraph paragraphOf(const Node* node, DivType kind, const Source* source = nul
     Paragraph paragraph{kind, sf::String()};
     for (const Node* run = node->first_node("Text"); run; run = run->next_sibling("Text")) {
         const std::uint8_t style = styleOf(run);
+        const std::size_t from = paragraph.text.getSize();
         if (!run->first_node() && source)
             insertText(paragraph, paragraph.text.getSize(), fromUtf8(spacesOf(run, *source)), style);
         for (const Node* piece = run->first_node(); piece; piece = piece->next_sibling())
@@ -208,6 +210,9 @@ Paragraph paragraphOf(const Node* node, DivType kind, const Source* source = nul
                 insertText(paragraph, paragraph.text.getSize(), fromUtf8(piece->value(), piece->value_size()), style);
             else if (piece->type() == rapidxml::node_element && std::strcmp(piece->name(), "Tab") == 0)
                 insertText(paragraph, paragraph.text.getSize(), " ", style);
+        const int revision = std::atoi(attribute(run, "Revision").substr(0, 4).c_str()); // the set it was changed in
+        if (revision > 0 && revision < 256)
+            setRevision(paragraph, from, paragraph.text.getSize(), static_cast<std::uint8_t>(revision));
     }
     for (std::size_t i = paragraph.text.getSize(); i-- > 0;) {
         const sf::Uint32 c = paragraph.text[i];
@@ -355,6 +360,53 @@ void readParagraphs(const Node* content, Script& script, const Source& source)
         if (kind == Scene)
             addSummary(p, script);
     }
+}
+
+// Final Draft's colours: "#RRRRGGGGBBBB", 16 bits a channel; 0xRRGGBB.
+std::uint32_t colourOf(const std::string& value)
+{
+    if (value.size() != 13 || value[0] != '#')
+        return 0;
+    std::uint32_t colour = 0;
+    for (int channel = 0; channel < 3; ++channel)
+        colour = colour << 8 | static_cast<std::uint32_t>(std::strtoul(value.substr(1 + 4 * channel, 2).c_str(), nullptr, 16));
+    return colour;
+}
+
+// The revision sets of a <Revisions> block, and the one that marks while revision mode is on.
+Production productionOf(const Node* revisions)
+{
+    Production production;
+    for (const Node* set = revisions->first_node("Revision"); set; set = set->next_sibling("Revision")) {
+        const int id = std::atoi(attribute(set, "ID").substr(0, 4).c_str());
+        if (id <= 0 || id > 255 || production.set(static_cast<std::uint8_t>(id)))
+            continue;
+        production.sets.push_back({static_cast<std::uint8_t>(id), singleLine(fromUtf8(attribute(set, "Name"))),
+                                   colourOf(attribute(set, "Color")), singleLine(fromUtf8(attribute(set, "Mark"))), ""});
+    }
+    const int active = std::atoi(attribute(revisions, "ActiveSet").substr(0, 4).c_str());
+    if (attribute(revisions, "RevisionMode") == "Yes" && active > 0 && active < 256 && production.set(static_cast<std::uint8_t>(active)))
+        production.current = static_cast<std::uint8_t>(active);
+    return production;
+}
+
+// The production a kept <Revisions> block gives, read again where it is written.
+Production productionOf(const std::string& block)
+{
+    std::string bytes = block;
+    rapidxml::xml_document<> document;
+    try {
+        document.parse<0>(bytes.data());
+    } catch (const rapidxml::parse_error&) {
+        return {};
+    }
+    const Node* revisions = document.first_node("Revisions");
+    return revisions ? productionOf(revisions) : Production{};
+}
+
+bool isRevisions(const std::string& block)
+{
+    return block.compare(0, 10, "<Revisions") == 0 && (block.size() == 10 || block[10] == ' ' || block[10] == '>' || block[10] == '/');
 }
 
 bool isCredit(const sf::String& line)
@@ -537,14 +589,15 @@ void paragraph(std::string& out, const char* type, const Paragraph& whole, const
     std::size_t from = 0;
     do {
         std::size_t to = from + 1;
-        while (to < text.getSize() && p.styleAt(to) == p.styleAt(from))
+        while (to < text.getSize() && p.styleAt(to) == p.styleAt(from) && p.revisionAt(to) == p.revisionAt(from))
             ++to;
         to = std::min<std::size_t>(to, text.getSize());
         std::string style;
         for (const auto& [bit, name] : {std::pair{Bold, "Bold"}, std::pair{Italic, "Italic"}, std::pair{Underline, "Underline"}})
             if (p.styleAt(from) & bit)
                 style += (style.empty() ? "" : "+") + std::string(name);
-        out += "      <Text" + (style.empty() ? std::string() : " Style=\"" + style + "\"") + ">" +
+        const std::string revision = p.revisionAt(from) ? " Revision=\"" + std::to_string(p.revisionAt(from)) + "\"" : "";
+        out += "      <Text" + revision + (style.empty() ? std::string() : " Style=\"" + style + "\"") + ">" +
                markup(text.substring(from, to - from)) + "</Text>\n";
         from = to;
     } while (from < text.getSize());
@@ -590,6 +643,11 @@ std::optional<Script> parseFdx(std::string bytes, std::string* why)
     }
     if (const Node* content = root->first_node("Content"))
         readParagraphs(content, script, source);
+    if (const Node* revisions = root->first_node("Revisions")) {
+        const Production read = productionOf(revisions);
+        script.production.sets = read.sets;
+        script.production.current = read.current;
+    }
     // The blocks in their order, the script's own two in theirs as marks.
     for (const Node* block = root->first_node(); block; block = block->next_sibling()) {
         if (block->type() != rapidxml::node_element)
@@ -754,6 +812,34 @@ void titlePage(std::string& out, const Script& script, bool kept)
 } // namespace
 
 namespace {
+// Final Draft's form of a colour, 16 bits a channel.
+std::string fdxColour(std::uint32_t colour)
+{
+    char text[14];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X%02X%02X", colour >> 16 & 0xFF, colour >> 16 & 0xFF, colour >> 8 & 0xFF,
+                  colour >> 8 & 0xFF, colour & 0xFF, colour & 0xFF);
+    return text;
+}
+
+// The script's revision sets as a <Revisions> block: the one kept from its file while
+// they are as it gave them, else made anew.
+std::string revisionsBlock(const Production& production, const std::string& kept)
+{
+    if (!kept.empty()) {
+        const Production read = productionOf(kept);
+        if (read.sets == production.sets && read.current == production.current)
+            return kept;
+    }
+    const std::uint8_t active = production.current ? production.current : production.sets.empty() ? 1 : production.sets.back().id;
+    std::string out = "<Revisions ActiveSet=\"" + std::to_string(active) + "\" Location=\"7.75\" RevisionMode=\"" +
+                      (production.current ? "Yes" : "No") +
+                      "\" RevisionsShown=\"Active\" ShowAllMarks=\"No\" ShowAllSets=\"No\" ShowPageColor=\"No\">\n";
+    for (const RevisionSet& set : production.sets)
+        out += "    <Revision Color=\"" + fdxColour(set.colour) + "\" FullRevision=\"No\" ID=\"" + std::to_string(set.id) +
+               "\" Mark=\"" + markup(set.mark) + "\" Name=\"" + markup(set.name) + "\" PageColor=\"#FFFFFFFFFFFF\" Style=\"\"/>\n";
+    return out + "  </Revisions>";
+}
+
 // The script as FDX, with what was kept of the file it came from or without.
 std::string written(const Script& script, bool kept)
 {
@@ -763,11 +849,16 @@ std::string written(const Script& script, bool kept)
         blocks.insert(blocks.begin() + (blocks.empty() || !isRoot(blocks[0]) ? 0 : 1), contentMark);
     if (std::find(blocks.begin(), blocks.end(), titlePageMark) == blocks.end() && !script.titlePage().empty())
         blocks.insert(std::find(blocks.begin(), blocks.end(), contentMark) + 1, titlePageMark);
+    const bool hasRevisions = std::any_of(blocks.begin(), blocks.end(), isRevisions);
+    if (!hasRevisions && !script.production.sets.empty())
+        blocks.insert(std::find(blocks.begin(), blocks.end(), contentMark) + 1, "<Revisions>");
     for (const std::string& block : blocks) {
         if (block == contentMark)
             content(out, script.paragraphs, kept);
         else if (block == titlePageMark)
             titlePage(out, script, kept);
+        else if (isRevisions(block))
+            out += "  " + revisionsBlock(script.production, hasRevisions ? block : std::string()) + "\n";
         else if (!isRoot(block))
             out += "  " + block + "\n";
     }

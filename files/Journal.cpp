@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::string magic = "QMJ1";
-constexpr char editEntry = 'E', undoEntry = 'U', titleEntry = 'T';
+constexpr char editEntry = 'E', undoEntry = 'U', titleEntry = 'T', productionEntry = 'P';
 constexpr std::uint32_t largestEntry = 64u << 20; // bytes: no edit of a script that opens is larger
 
 std::uint32_t crcOf(const char* bytes, std::size_t size)
@@ -54,19 +54,31 @@ void putBytes(std::string& out, const std::string& bytes)
 }
 
 // The flags byte: whether the cue is dual, whether the paragraph goes on the one before,
-// and whether its level, number and another program's data follow the styles.
-enum Flags : char { DualCue = 1, Continues = 2, More = 4 };
+// whether its level, number and another program's data follow the styles, and whether
+// its revision marks and locked pages follow them.
+enum Flags : char { DualCue = 1, Continues = 2, More = 4, Produced = 8 };
 
 void put(std::string& out, const std::vector<Paragraph>& paragraphs)
 {
     put(out, static_cast<std::uint32_t>(paragraphs.size()));
     for (const Paragraph& paragraph : paragraphs) {
         const bool more = paragraph.level > 0 || !paragraph.number.isEmpty() || !paragraph.foreign.empty();
+        const bool produced = !paragraph.revisions.empty() || !paragraph.pageStarts.empty();
         put(out, static_cast<std::uint32_t>(paragraph.kind));
-        out.push_back(static_cast<char>((paragraph.dual ? DualCue : 0) | (paragraph.continues ? Continues : 0) | (more ? More : 0)));
+        out.push_back(static_cast<char>((paragraph.dual ? DualCue : 0) | (paragraph.continues ? Continues : 0) | (more ? More : 0) |
+                                        (produced ? Produced : 0)));
         put(out, paragraph.text);
         put(out, static_cast<std::uint32_t>(paragraph.styles.size()));
         out.append(paragraph.styles.begin(), paragraph.styles.end());
+        if (produced) {
+            put(out, static_cast<std::uint32_t>(paragraph.revisions.size()));
+            out.append(paragraph.revisions.begin(), paragraph.revisions.end());
+            put(out, static_cast<std::uint32_t>(paragraph.pageStarts.size()));
+            for (const PageStart& start : paragraph.pageStarts) {
+                put(out, start.index);
+                putBytes(out, start.label);
+            }
+        }
         if (!more)
             continue;
         out.push_back(static_cast<char>(paragraph.level));
@@ -121,6 +133,23 @@ struct Reader {
         at += size;
         return bytes.substr(at - size, size);
     }
+    std::vector<std::uint8_t> smallBytes()
+    {
+        const std::uint32_t size = number();
+        if (!room(size))
+            return {};
+        at += size;
+        return std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at - size), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    void readProduced(Paragraph& paragraph)
+    {
+        paragraph.revisions = smallBytes();
+        const std::uint32_t starts = number();
+        for (std::uint32_t k = 0; k < starts && ok; ++k) {
+            const std::uint32_t index = number();
+            paragraph.pageStarts.push_back({index, byteString()});
+        }
+    }
     void readMore(Paragraph& paragraph)
     {
         paragraph.level = room(1) ? static_cast<std::uint8_t>(bytes[at++]) : 0;
@@ -148,6 +177,8 @@ struct Reader {
             ok = ok && kind < kindCount; // None too: older files hold paragraphs of no kind
             out.emplace_back(static_cast<DivType>(kind), std::move(letters), std::move(styling), (flags & DualCue) != 0);
             out.back().continues = (flags & Continues) != 0;
+            if (flags & Produced)
+                readProduced(out.back());
             if (flags & More)
                 readMore(out.back());
         }
@@ -196,6 +227,22 @@ std::string journalEntry(const ScriptEdit& edit, bool undo)
     return framed(payload);
 }
 
+std::string journalEntry(const Production& production)
+{
+    std::string payload(1, productionEntry);
+    payload.push_back(static_cast<char>(production.current));
+    payload.push_back(static_cast<char>((production.numbersLocked ? 1 : 0) | (production.revisedPagesOnly ? 2 : 0)));
+    put(payload, static_cast<std::uint32_t>(production.sets.size()));
+    for (const RevisionSet& set : production.sets) {
+        payload.push_back(static_cast<char>(set.id));
+        put(payload, set.name);
+        put(payload, set.colour);
+        put(payload, set.mark);
+        putBytes(payload, set.date);
+    }
+    return framed(payload);
+}
+
 std::string journalEntry(const TitleLines& title)
 {
     std::string payload(1, titleEntry);
@@ -233,7 +280,25 @@ Replay replayJournal(const std::string& journal, const std::string& copyBytes, S
         }
         Reader read{journal, payload + 1, payload + size};
         const char type = journal[payload];
-        if (type == titleEntry) {
+        if (type == productionEntry) {
+            Production production;
+            production.current = read.room(2) ? static_cast<std::uint8_t>(journal[read.at++]) : 0;
+            const char locks = read.ok ? journal[read.at++] : 0;
+            production.numbersLocked = (locks & 1) != 0;
+            production.revisedPagesOnly = (locks & 2) != 0;
+            const std::uint32_t sets = read.number();
+            for (std::uint32_t k = 0; k < sets && read.ok; ++k) {
+                RevisionSet set;
+                set.id = read.room(1) ? static_cast<std::uint8_t>(journal[read.at++]) : 0;
+                set.name = read.text();
+                set.colour = read.number();
+                set.mark = read.text();
+                set.date = read.byteString();
+                production.sets.push_back(std::move(set));
+            }
+            if (read.ok && read.at == read.end)
+                script.production = std::move(production);
+        } else if (type == titleEntry) {
             TitleLines title;
             for (const TitleField& field : titleFields)
                 title.*field.member = read.text();

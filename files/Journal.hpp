@@ -24,6 +24,8 @@ std::string journalHeader(const std::string& copyBytes);
 // An edit as made (or, with `undo`, as taken back).
 std::string journalEntry(const ScriptEdit& edit, bool undo);
 std::string journalEntry(const TitleLines& title);
+// How the script is kept in production after an edit of it.
+std::string journalEntry(const Production& production);
 
 struct Replay {
     std::size_t applied = 0; // entries

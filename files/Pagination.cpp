@@ -683,6 +683,8 @@ private:
         if ((source.styled() || underline) && printed.text.getSize() > 0 && (row.text == &source.text))
             for (std::uint32_t k = row.span.begin; k < row.span.end; ++k)
                 printed.styles.push_back(static_cast<std::uint8_t>(source.styleAt(k) | underline));
+        for (std::uint32_t k = row.span.begin; k < row.span.end && k < source.revisions.size(); ++k)
+            printed.revision = std::max(printed.revision, source.revisions[k]);
         out.pages.back().lines.push_back(std::move(printed));
     }
 
@@ -753,14 +755,198 @@ bool printsContinued(const std::vector<Paragraph>& paragraphs, std::size_t i)
     return false;
 }
 
+// ---- locked pages ----
+
+namespace {
+struct LockedStart {
+    std::uint32_t paragraph, index;
+    const std::string* label;
+};
+
+// Where each locked page begins, in the script's order; one at a paragraph's end begins
+// with the paragraph after. The first page begins with the script, whatever came before it.
+std::vector<LockedStart> lockedStarts(const std::vector<Paragraph>& paragraphs)
+{
+    std::vector<LockedStart> starts;
+    for (std::uint32_t p = 0; p < paragraphs.size(); ++p)
+        for (const PageStart& start : paragraphs[p].pageStarts) {
+            const std::size_t size = paragraphs[p].text.getSize();
+            if (start.index >= size && size > 0)
+                starts.push_back({p + 1, 0, &start.label});
+            else
+                starts.push_back({p, std::min<std::uint32_t>(start.index, static_cast<std::uint32_t>(size)), &start.label});
+        }
+    if (!starts.empty()) {
+        starts.front().paragraph = 0;
+        starts.front().index = 0;
+    }
+    return starts;
+}
+
+// Who spoke last in the scene before paragraph p, as "(CONT'D)" follows it.
+std::u32string speakerBefore(const std::vector<Paragraph>& paragraphs, std::uint32_t p)
+{
+    for (std::uint32_t q = p; q-- > 0;) {
+        const Paragraph& before = paragraphs[q];
+        if (before.kind == Scene || before.kind == Transition)
+            return {};
+        if (before.kind != Name)
+            continue;
+        const sf::String shown = shownText(Name, before.text);
+        if (shown.find("V.O.") != sf::String::InvalidPos)
+            return {};
+        std::u32string name;
+        for (std::size_t k = 0; k < shown.getSize() && shown[k] != '('; ++k)
+            name.push_back(static_cast<char32_t>(shown[k]));
+        name.erase(name.find_last_not_of(U' ') + 1);
+        return name;
+    }
+    return {};
+}
+
+// The cue of the speech block paragraph p stands in, when it is one that a page may part.
+std::optional<std::uint32_t> cueOf(const std::vector<Paragraph>& paragraphs, std::uint32_t p)
+{
+    if (p >= paragraphs.size() || !spokenKind(paragraphs[p].kind))
+        return std::nullopt;
+    std::uint32_t q = p;
+    while (q > 0 && spokenKind(paragraphs[q - 1].kind))
+        --q;
+    if (q == 0 || paragraphs[q - 1].kind != Name)
+        return std::nullopt;
+    return q - 1;
+}
+
+// The letters after a locked page's number on the pages that go on from it: A … Z, AA …
+std::string overflowLetters(std::size_t n)
+{
+    std::string letters;
+    for (++n; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
+Pagination paginateLocked(const std::vector<Paragraph>& paragraphs, bool withLines, const Layout& layout)
+{
+    const std::vector<LockedStart> starts = lockedStarts(paragraphs);
+    Pagination out;
+    out.pageOf.assign(paragraphs.size(), 0);
+    std::vector<bool> placed(paragraphs.size(), false);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const LockedStart from = starts[k];
+        const LockedStart to = k + 1 < starts.size() ? starts[k + 1]
+                                                     : LockedStart{static_cast<std::uint32_t>(paragraphs.size()), 0, nullptr};
+        std::vector<Paragraph> range; // the page's paragraphs, the first and the last cut where it begins and ends
+        for (std::uint32_t p = from.paragraph; p < paragraphs.size() && (p < to.paragraph || (p == to.paragraph && to.index > 0)); ++p) {
+            const std::size_t size = paragraphs[p].text.getSize();
+            const std::size_t begin = p == from.paragraph ? from.index : 0, end = p == to.paragraph ? to.index : size;
+            if (begin < end || (begin == 0 && end == size)) {
+                range.push_back(begin == 0 && end == size ? paragraphs[p] : slice(paragraphs[p], begin, end));
+                range.back().pageStarts.clear();
+            }
+        }
+        PageCheckpoint start;
+        start.speaker = speakerBefore(paragraphs, from.paragraph);
+        start.afterHeading = from.paragraph > 0 && from.index == 0 && paragraphs[from.paragraph - 1].kind == Scene;
+        Pagination part = range.empty() ? Pagination{} : Pager(range, withLines, layout, start).run();
+        const bool empty = std::none_of(range.begin(), range.end(), [](const Paragraph& p) { return printedKind(p.kind) && !p.text.isEmpty(); });
+        const std::size_t first = out.pages.size();
+        if (empty || part.pages.empty()) {
+            out.pages.emplace_back().omitted = true;
+            out.labels.push_back(*from.label);
+        } else {
+            for (std::size_t page = 0; page < part.pages.size(); ++page) {
+                PrintPage& now = out.pages.emplace_back(std::move(part.pages[page]));
+                for (PrintLine& line : now.lines)
+                    line.paragraph += from.paragraph;
+                out.labels.push_back(page == 0 ? *from.label : *from.label + overflowLetters(page - 1));
+            }
+            for (std::size_t s = 0; s < part.pageStarts.size(); ++s)
+                part.pageStarts[s] = {part.pageStarts[s].first + from.paragraph,
+                                      part.pageStarts[s].second + (part.pageStarts[s].first == 0 ? from.index : 0)};
+        }
+        if (k > 0)
+            out.pageStarts.emplace_back(from.paragraph, from.index);
+        out.pageStarts.insert(out.pageStarts.end(), part.pageStarts.begin(), part.pageStarts.end());
+        for (std::size_t j = 0; j < part.pageOf.size(); ++j) {
+            const std::uint32_t p = from.paragraph + static_cast<std::uint32_t>(j);
+            if (p < paragraphs.size() && !placed[p]) {
+                out.pageOf[p] = static_cast<std::uint32_t>(first + part.pageOf[j]);
+                placed[p] = true;
+            }
+        }
+        for (std::uint32_t p = from.paragraph; p < to.paragraph && p < paragraphs.size(); ++p)
+            if (!placed[p]) {
+                out.pageOf[p] = static_cast<std::uint32_t>(first);
+                placed[p] = true;
+            }
+        // A page that parts a speech: "(MORE)" below the last line before, the cue again above the first after.
+        const std::optional<std::uint32_t> cue = cueOf(paragraphs, to.paragraph);
+        if (withLines && cue && to.paragraph < paragraphs.size() && !out.pages.back().lines.empty()) {
+            PrintPage& last = out.pages.back();
+            last.lines.push_back({"(MORE)", layout.name.indent, false, to.paragraph, last.lines.back().row + 1, {}});
+        }
+        if (withLines && k > 0 && !out.pages[first].omitted)
+            if (const std::optional<std::uint32_t> before = cueOf(paragraphs, from.paragraph); before && *before < from.paragraph) {
+                const sf::String cueText = shownText(Name, paragraphs[*before].text);
+                const bool said = cueText.find("CONT'D") != sf::String::InvalidPos;
+                std::vector<PrintLine>& lines = out.pages[first].lines;
+                for (const sf::String& text : wrapForPrint(said ? cueText : cueText + " (CONT'D)", layout.name.width))
+                    lines.insert(lines.begin(), PrintLine{text, layout.name.indent, false, from.paragraph, PrintLine::header, {}});
+            }
+    }
+    return out;
+}
+} // namespace
+
+bool pagesLocked(const std::vector<Paragraph>& paragraphs)
+{
+    return std::any_of(paragraphs.begin(), paragraphs.end(), [](const Paragraph& p) { return !p.pageStarts.empty(); });
+}
+
+std::vector<ScriptEdit> lockingPages(const Script& script, const Pagination& pagination)
+{
+    std::vector<Paragraph> paragraphs = script.paragraphs;
+    for (Paragraph& paragraph : paragraphs)
+        paragraph.pageStarts.clear();
+    for (std::size_t page = 0; page < pagination.pages.size(); ++page) {
+        if (page > pagination.pageStarts.size())
+            break;
+        const auto [p, index] = page == 0 ? std::pair<std::uint32_t, std::uint32_t>(0, 0) : pagination.pageStarts[page - 1];
+        if (p < paragraphs.size())
+            paragraphs[p].pageStarts.push_back({index, pagination.label(page)});
+    }
+    std::vector<ScriptEdit> edits;
+    for (std::uint32_t p = 0; p < paragraphs.size(); ++p)
+        if (paragraphs[p] != script.paragraphs[p])
+            edits.push_back({p, {script.paragraphs[p]}, {paragraphs[p]}, {p, 0}, {p, 0}, {}});
+    return edits;
+}
+
+std::vector<ScriptEdit> unlockingPages(const Script& script)
+{
+    std::vector<ScriptEdit> edits;
+    for (std::uint32_t p = 0; p < script.paragraphs.size(); ++p)
+        if (!script.paragraphs[p].pageStarts.empty()) {
+            Paragraph freed = script.paragraphs[p];
+            freed.pageStarts.clear();
+            edits.push_back({p, {script.paragraphs[p]}, {std::move(freed)}, {p, 0}, {p, 0}, {}});
+        }
+    return edits;
+}
+
 Pagination paginate(const std::vector<Paragraph>& paragraphs, bool withLines, const Layout& layout)
 {
+    if (pagesLocked(paragraphs))
+        return paginateLocked(paragraphs, withLines, layout);
     return Pager(paragraphs, withLines, layout).run();
 }
 
 Pagination repaginate(const std::vector<Paragraph>& paragraphs, Pagination earlier, std::uint32_t changedFrom,
                       std::uint32_t changedTo, std::int64_t shift, const Layout& layout)
 {
+    if (pagesLocked(paragraphs) || !earlier.labels.empty()) // locked pages are laid out page by page, each on its own
+        return paginate(paragraphs, false, layout);
     // Back to where the change can reach: the start of the element before it (which it
     // may join, or part from its pair), and of the headings and what else keeps with it.
     std::uint32_t from = std::min<std::uint32_t>(changedFrom, static_cast<std::uint32_t>(paragraphs.size()));

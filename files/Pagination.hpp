@@ -19,7 +19,7 @@
 // The wrap of the printed page is its own: whole words into the kind's width in
 // characters. Indents are inches from the paper's left edge.
 
-#include "document/Script.hpp"
+#include "document/ScriptEdit.hpp"
 
 #include <cstdint>
 #include <string>
@@ -78,10 +78,12 @@ struct PrintLine {
     std::uint32_t paragraph = 0;     // whose text (or "(MORE)", or cue again) it prints
     std::int32_t row = 0;            // its line on the page, from 0; two halves of a pair share one
     std::vector<std::uint8_t> styles; // a style for each letter, empty when all are plain
+    std::uint8_t revision = 0;        // the latest revision set a letter of it was changed in (by id), 0 for none
 };
 
 struct PrintPage {
     std::vector<PrintLine> lines; // in the order of their rows
+    bool omitted = false;         // a locked page left with nothing: it prints "OMITTED"
 };
 
 // A page that begins with an element's first line, where pagination may begin again
@@ -106,7 +108,22 @@ struct Pagination {
     // page begins (0 when it begins with the paragraph).
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pageStarts;
     std::vector<PageCheckpoint> checkpoints; // in page order
+    // Each page's number while pages are locked ("12", "12A"); empty when they are not,
+    // and page k is numbered k + 1.
+    std::vector<std::string> labels;
+
+    // The number page `page` prints ("12A"), without its period.
+    std::string label(std::size_t page) const { return page < labels.size() ? labels[page] : std::to_string(page + 1); }
 };
+
+// Locked pages: each page keeps where it begins, on the paragraph it begins in, under its
+// number. Text added to a page that no longer fits goes on pages after it numbered "12A",
+// "12B" …; a page never takes lines from the next; one left with nothing is "OMITTED".
+bool pagesLocked(const std::vector<Paragraph>& paragraphs);
+// The edits that lock the pages where the pagination has them, or (with no pagination)
+// free them; one step of production.
+std::vector<ScriptEdit> lockingPages(const Script& script, const Pagination& pagination);
+std::vector<ScriptEdit> unlockingPages(const Script& script);
 
 // Whether the cue at `i` prints "NAME (CONT'D)" in Final Draft's layout: the cue before it
 // in the scene, with only action between, names the same character and is no voice-over;

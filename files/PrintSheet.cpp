@@ -6,9 +6,13 @@
 //   sheets       the page's lines, its number, the cue again and the scene numbers
 #include "files/PrintSheet.hpp"
 
+#include "document/Production.hpp"
 #include "files/Fdx.hpp"
 #include "files/TextCodec.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -17,6 +21,8 @@ using namespace PrintSheetLayout;
 constexpr float numberEnds = 7.25f * 72;       // points from the paper's left edge, where the page number ends
 constexpr float sceneNumberStarts = 0.75f * 72; // the left scene number
 constexpr float sceneNumberEnds = 7.375f * 72;  // the right one
+constexpr float markAt = 7.75f * 72;            // points from the left edge: a revision's mark in the right margin
+constexpr float slugAt = 1.5f * 72;             // the revision's header, at the text's left edge
 constexpr float noteLineHeight = 9;             // points
 constexpr std::size_t noteLines = 2;            // the foot's room below the page's lines
 constexpr std::size_t noteChars = 95;           // letters of the smaller type across the action's width
@@ -157,6 +163,38 @@ void footNotes(PrintSheet& sheet, const std::vector<sf::String>& notes, const Pr
 }
 } // namespace
 
+// ---- revisions ----
+
+// A set's date ("2026-12-13") as the writer's locale writes a short date ("12/13/26").
+std::string shortDate(const std::string& iso)
+{
+    std::tm day{};
+    if (iso.size() != 10 || std::sscanf(iso.c_str(), "%4d-%2d-%2d", &day.tm_year, &day.tm_mon, &day.tm_mday) != 3)
+        return {};
+    day.tm_year -= 1900;
+    day.tm_mon -= 1;
+    char text[64];
+    const std::size_t size = std::strftime(text, sizeof text, "%x", &day);
+    return std::string(text, size);
+}
+
+// Whether a page holds a line changed in the set.
+bool holdsMarks(const PrintPage& page, std::uint8_t set)
+{
+    return set != 0 && std::any_of(page.lines.begin(), page.lines.end(), [set](const PrintLine& line) { return line.revision == set; });
+}
+
+// The page's marks in the right margin beside each changed line, and the current set's
+// name in its header when it holds marks of that set.
+void revisionMarks(PrintSheet& sheet, const PrintPage& page, const Production& production, float top)
+{
+    for (const PrintLine& line : page.lines)
+        if (const RevisionSet* set = line.revision ? production.set(line.revision) : nullptr)
+            place(sheet, set->mark, markAt, line.row == PrintLine::header ? cueAgainRow : line.row, false, {}, top);
+    if (const RevisionSet* current = production.set(production.current); current && holdsMarks(page, current->id))
+        place(sheet, revisionSlug(*current, shortDate(current->date)), slugAt, numberRow, false, {}, top);
+}
+
 // ---- sheets ----
 
 std::vector<PrintSheet> printSheets(const Script& script, const Pagination& pagination, const Paper& paper,
@@ -174,13 +212,26 @@ std::vector<PrintSheet> printSheets(const Script& script, const Pagination& pagi
             sceneNumber[i] = p.number.isEmpty() ? sf::String(std::to_string(scenes)) : p.number;
     const std::vector<std::vector<sf::String>> notes =
         options.notes == PrintedNotes::AtFoot ? notesByPage(script, pagination) : std::vector<std::vector<sf::String>>();
+    const Production& production = script.production;
+    if (production.numbersLocked) // locked numbers print at both sides
+        options.numbers = SceneNumbers::Both;
+    const bool revisedOnly = production.revisedPagesOnly && production.current != 0;
+    if (revisedOnly)
+        sheets.clear(); // nor the title page
 
     for (std::size_t p = 0; p < pagination.pages.size(); ++p) {
+        const PrintPage& page = pagination.pages[p];
+        if (revisedOnly && !holdsMarks(page, production.current))
+            continue;
         PrintSheet& sheet = sheets.emplace_back();
-        if (p > 0) {
-            const sf::String number = std::to_string(p + 1) + ".";
+        if (const std::string label = pagination.label(p); p > 0 || label != "1") {
+            const sf::String number = label + ".";
             place(sheet, number, numberEnds - widthOf(number), numberRow, false, {}, layout.topMargin);
         }
+        if (page.omitted)
+            place(sheet, omittedText, (layout.action.indent + layout.action.width / 2.f / PrintLayout::charsPerInch) * 72 - widthOf(omittedText) / 2,
+                  0, false, {}, layout.topMargin);
+        revisionMarks(sheet, page, production, layout.topMargin);
         std::int64_t numbered = -1; // the heading whose number stands on the page already
         for (const PrintLine& printed : pagination.pages[p].lines) {
             const int row = printed.row == PrintLine::header ? cueAgainRow : printed.row;

@@ -9,6 +9,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 using Node = rapidxml::xml_node<>;
@@ -62,6 +63,24 @@ void readData(const Node* div, Paragraph& paragraph)
     paragraph.continues = attributeOf(div, "data-continues") == "1";
     paragraph.level = static_cast<std::uint8_t>(std::min<std::uint64_t>(numberIn(attributeOf(div, "data-level").substr(0, 3)), 255));
     paragraph.number = singleLine(fromUtf8(attributeOf(div, "data-number")));
+    const std::string runs = attributeOf(div, "data-revisions") + " ";
+    for (std::size_t at = 0, end; (end = runs.find(' ', at)) != std::string::npos; at = end + 1) { // "from-to:set"
+        const std::string run = runs.substr(at, end - at);
+        const std::size_t dash = run.find('-'), colon = run.find(':');
+        if (dash < colon && colon != std::string::npos)
+            setRevision(paragraph, numberIn(run.substr(0, std::min<std::size_t>(dash, 9))),
+                        numberIn(run.substr(dash + 1, std::min<std::size_t>(colon - dash - 1, 9))),
+                        static_cast<std::uint8_t>(std::min<std::uint64_t>(numberIn(run.substr(colon + 1, 3)), 255)));
+    }
+    const std::string pages = attributeOf(div, "data-pages") + " ";
+    for (std::size_t at = 0, end; (end = pages.find(' ', at)) != std::string::npos; at = end + 1) { // "index:label"
+        const std::string start = pages.substr(at, end - at);
+        const std::size_t colon = start.find(':');
+        if (colon != std::string::npos && colon + 1 < start.size())
+            paragraph.pageStarts.push_back({static_cast<std::uint32_t>(std::min<std::uint64_t>(numberIn(start.substr(0, std::min<std::size_t>(colon, 9))),
+                                                                                           paragraph.text.getSize())),
+                                            start.substr(colon + 1)});
+    }
     paragraph.foreign = {attributeOf(div, "data-source"), numberIn(attributeOf(div, "data-fingerprint").substr(0, 20)),
                          attributeOf(div, "data-attributes"), attributeOf(div, "data-elements")};
 }
@@ -72,6 +91,20 @@ void readKept(const Node* div, const std::string& name, Script& script)
     if (name == "Extra") {
         const std::uint64_t place = numberIn(attributeOf(div, "data-place").substr(0, 9));
         script.titleExtras.push_back({attributeOf(div, "data-key"), fromUtf8(attributeOf(div, "data-value")), place});
+    } else if (name == "Production") {
+        Production& production = script.production;
+        production.current = static_cast<std::uint8_t>(std::min<std::uint64_t>(numberIn(attributeOf(div, "data-current").substr(0, 3)), 255));
+        production.numbersLocked = attributeOf(div, "data-numbers") == "locked";
+        production.revisedPagesOnly = attributeOf(div, "data-print") == "revised";
+    } else if (name == "RevisionSet") {
+        RevisionSet set;
+        set.id = static_cast<std::uint8_t>(std::min<std::uint64_t>(numberIn(attributeOf(div, "data-id").substr(0, 3)), 255));
+        set.name = singleLine(fromUtf8(attributeOf(div, "data-name")));
+        set.colour = static_cast<std::uint32_t>(std::strtoul(attributeOf(div, "data-colour").substr(0, 6).c_str(), nullptr, 16));
+        set.mark = singleLine(fromUtf8(attributeOf(div, "data-mark")));
+        set.date = attributeOf(div, "data-date");
+        if (set.id != 0 && !script.production.set(set.id))
+            script.production.sets.push_back(std::move(set));
     } else if (name == "TitleKeys") {
         const std::string keys = attributeOf(div, "data-keys");
         for (std::size_t from = 0; from <= keys.size();) {

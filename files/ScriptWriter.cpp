@@ -4,6 +4,7 @@
 #include "files/TextCodec.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -86,6 +87,25 @@ std::string paragraphData(const Paragraph& paragraph)
         out += " data-level=\"" + std::to_string(paragraph.level) + "\"";
     if (!paragraph.number.isEmpty())
         out += " data-number=\"" + attributeValue(toUtf8(paragraph.number)) + "\"";
+    if (!paragraph.revisions.empty()) { // each run of one set: "from-to:set", letters [from, to)
+        std::string runs;
+        for (std::size_t from = 0; from < paragraph.revisions.size();) {
+            std::size_t to = from + 1;
+            while (to < paragraph.revisions.size() && paragraph.revisions[to] == paragraph.revisions[from])
+                ++to;
+            if (paragraph.revisions[from] != 0)
+                runs += (runs.empty() ? "" : " ") + std::to_string(from) + "-" + std::to_string(to) + ":" +
+                        std::to_string(paragraph.revisions[from]);
+            from = to;
+        }
+        out += " data-revisions=\"" + runs + "\"";
+    }
+    if (!paragraph.pageStarts.empty()) { // "index:label" each
+        std::string starts;
+        for (const PageStart& start : paragraph.pageStarts)
+            starts += (starts.empty() ? "" : " ") + std::to_string(start.index) + ":" + attributeValue(start.label);
+        out += " data-pages=\"" + starts + "\"";
+    }
     const Foreign& foreign = paragraph.foreign;
     if (!foreign.source.empty())
         out += " data-source=\"" + attributeValue(foreign.source) + "\" data-fingerprint=\"" + std::to_string(foreign.fingerprint) + "\"";
@@ -109,6 +129,23 @@ void writeKept(std::ostream& out, const Script& script)
             if (!key.empty())
                 keys += (keys.empty() ? "" : "\n") + key;
         out << "\t\t<div class=\"TitleKeys\" data-keys=\"" << attributeValue(keys) << "\"></div>\n";
+    }
+}
+
+// How the script is kept in production, when it is: its revision sets and locks.
+void writeProduction(std::ostream& out, const Production& production)
+{
+    if (production == Production{})
+        return;
+    out << "\t\t<div class=\"Production\" data-current=\"" << int(production.current) << "\" data-numbers=\""
+        << (production.numbersLocked ? "locked" : "free") << "\" data-print=\"" << (production.revisedPagesOnly ? "revised" : "all")
+        << "\"></div>\n";
+    for (const RevisionSet& set : production.sets) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%06X", set.colour & 0xFFFFFF);
+        out << "\t\t<div class=\"RevisionSet\" data-id=\"" << int(set.id) << "\" data-name=\"" << attributeValue(toUtf8(set.name))
+            << "\" data-colour=\"" << colour << "\" data-mark=\"" << attributeValue(toUtf8(set.mark)) << "\" data-date=\""
+            << attributeValue(set.date) << "\"></div>\n";
     }
 }
 
@@ -157,6 +194,7 @@ std::string scriptHtml(const Script& script, bool standalone, const fs::path& ba
                 out << "\t\t<div class=\"" << field.className << "\">" << markup(line) << "</div>\n";
     }
     writeKept(out, script);
+    writeProduction(out, script.production);
     out << "\t</div>\n\t<div class=\"Page\">\n";
     std::uint32_t scene = 1;
     for (const Paragraph& paragraph : script.paragraphs) {
