@@ -272,6 +272,9 @@ ScriptEdit produced(const Script& script, ScriptEdit edit)
         const auto at = std::find_if(starts.begin(), starts.end(), [&](const PageStart& s) { return s.index > placeIndex; });
         starts.insert(at, {static_cast<std::uint32_t>(placeIndex), label});
     }
+    for (Paragraph& heading : edit.after) // a scene taken out with what was around it keeps its heading
+        if (edit.before.size() > 1 && heading.kind == Scene && heading.text.isEmpty() && contains(had, heading.number))
+            heading.text = omittedText;
     const std::size_t omitAt = neighbourBefore ? edit.after.size() : 0;
     for (auto number = lost.rbegin(); number != lost.rend(); ++number) {
         Paragraph omitted{Scene, omittedText};

@@ -229,8 +229,7 @@ std::vector<PrintSheet> printSheets(const Script& script, const Pagination& pagi
             place(sheet, number, numberEnds - widthOf(number), numberRow, false, {}, layout.topMargin);
         }
         if (page.omitted)
-            place(sheet, omittedText, (layout.action.indent + layout.action.width / 2.f / PrintLayout::charsPerInch) * 72 - widthOf(omittedText) / 2,
-                  0, false, {}, layout.topMargin);
+            place(sheet, omittedText, (paper.width * 72 - widthOf(omittedText)) / 2, 0, false, {}, layout.topMargin); // centred
         revisionMarks(sheet, page, production, layout.topMargin);
         std::int64_t numbered = -1; // the heading whose number stands on the page already
         for (const PrintLine& printed : pagination.pages[p].lines) {
