@@ -53,7 +53,8 @@ void App::wire(const Platform& platform)
 {
     m_page.setMarks({[this](std::size_t paragraph) { return m_proofreading.marksIn(paragraph); },
                      [this]() -> const std::vector<Match>& { return m_find.sheetMatches(); },
-                     [this]() -> const Page::PageStarts& { return m_scenes.pageStarts(); }});
+                     [this]() -> const Page::PageStarts& { return m_scenes.pageStarts(); },
+                     [this](std::size_t page) { return m_scenes.pageLabel(page); }});
     m_page.setDesktopClipboard(platform.clipboardText);
     m_page.onNotice = [this](const std::string& notice) { m_status.notice = notice; };
     m_files.onOpened = [this] { showOpened(); };

@@ -30,6 +30,8 @@ public:
     std::string pageCount(std::uint32_t paragraph) const;
     // Where each printed page after the first begins: the paragraph and the index in its text.
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pageStarts() const { return m_pages.pageStarts; }
+    // The number a page (from 0) prints: "10A" while pages are locked.
+    std::string pageLabel(std::size_t page) const { return m_pages.label(page); }
     // The heading's paragraph of a scene of the list.
     std::optional<std::uint32_t> headingOf(std::size_t scene) const;
 

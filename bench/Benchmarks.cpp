@@ -2,6 +2,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/quillmere-bench
 #include "TestSupport.hpp"
 
+#include "document/Production.hpp"
 #include "files/Export.hpp"
 #include "files/Fdx.hpp"
 #include "files/Fountain.hpp"
@@ -319,6 +320,23 @@ void typingWithSpelling(benchmark::State& state)
     const SpellingFor spelling(app, on);
     typeAndRubOut(state, app, static_cast<int>(state.range(0)));
     state.SetLabel(on ? "spelling on" : "spelling off");
+}
+
+// A letter and a Backspace, each with its frame, at a size, with no revision set marking
+// changes (0) or with Blue marking each (1).
+void typingWithMarks(benchmark::State& state)
+{
+    App& app = theApp();
+    fillPage(app, static_cast<int>(state.range(0)));
+    if (state.range(1) == 1) {
+        Production blue;
+        blue.sets.push_back(beginSet(blue, 1, "2026-12-13"));
+        blue.current = blue.sets.back().id;
+        app.document().setProduction(blue);
+    }
+    caretInTheMiddle(app, 5);
+    typeAndRubOutAtCaret(state, app);
+    state.SetLabel(state.range(1) ? "marking" : "not marking");
 }
 
 // The first frame of Big Fish in a window that shows it whole, every paragraph checked
@@ -677,6 +695,7 @@ BENCHMARK(typeInOneLongParagraph)->Arg(100)->Arg(1000)->Unit(benchmark::kMillise
 BENCHMARK(openBigFish)->Unit(benchmark::kMillisecond);
 BENCHMARK(typeJournaled)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(typingWithSpelling)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(typingWithMarks)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(spellingFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(nextMisspelling)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportPdfSizes)->Arg(1000)->Arg(3000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);

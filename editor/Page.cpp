@@ -712,7 +712,7 @@ void Page::drawPageEnds(sf::RenderTarget& target, std::size_t first, std::size_t
             for (const sf::Vector2f corner : {sf::Vector2f(x, y), sf::Vector2f(x + pageEndDash, y),
                                               sf::Vector2f(x + pageEndDash, y + 1), sf::Vector2f(x, y + 1)})
                 dashes.append(sf::Vertex(corner, pageEndColour));
-        number.setString(std::to_string(end.page) + ".");
+        number.setString((m_marks.pageLabel ? m_marks.pageLabel(end.page - 1) : std::to_string(end.page)) + ".");
         number.setPosition(std::floor(right - 4 - number.getLocalBounds().width), y - pageNumberSize - 3);
         target.draw(number);
     }

@@ -56,6 +56,8 @@ public:
         std::function<const std::vector<Match>&()> matches;
         // Where each printed page after the first begins: the paragraph and the index in its text.
         std::function<const PageStarts&()> pageStarts;
+        // The number a printed page (from 0) prints, "10A" while pages are locked.
+        std::function<std::string(std::size_t page)> pageLabel;
     };
 
     Page(const sf::RenderTarget& window, const Faces& faces, Document& document, const Modifiers& modifiers);

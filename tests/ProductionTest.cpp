@@ -281,3 +281,32 @@ TEST(ProductionTest, BigFishTakesARevisionAndLockedPages)
     for (std::size_t k = 0; k < locked.pages[11].lines.size(); ++k)
         EXPECT_EQ(toUtf8(locked.pages[11].lines[k].text), toUtf8(before.pages[10].lines[k].text));
 }
+
+// The panel, driven as the writer drives it: Left Control + Shift + R, Right on "Revision"
+// begins White, Down and Right lock the numbers; typing is then marked and the foot says
+// the set; Return twice on "Clear revision marks" clears them, one step undo takes back.
+TEST_F(AppTest, TheProductionPanelSetsTheDraftGoing)
+{
+    load({{Scene, "INT. HALL - DAY"}, {Directorial, "Rain."}});
+    holdControl(true);
+    sf::Event open = ev::keyPressed(sf::Keyboard::R);
+    open.key.shift = true;
+    send(open);
+    holdControl(false);
+    ASSERT_TRUE(app->modal());
+    for (const sf::Keyboard::Key k : {sf::Keyboard::Right, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::Escape})
+        key(k);
+    EXPECT_FALSE(app->modal());
+    EXPECT_TRUE(app->document().script().production.numbersLocked);
+    EXPECT_EQ(toUtf8(app->document().paragraph(0).number), "1");
+    page().placeCaret({1, 4});
+    type("!");
+    EXPECT_EQ(marks({paragraph(1)}), "....1.");
+    EXPECT_NE(app->footLine().find("White Revision"), std::string::npos) << app->footLine();
+    app->production().open();
+    for (const sf::Keyboard::Key k : {sf::Keyboard::Up, sf::Keyboard::Enter, sf::Keyboard::Enter, sf::Keyboard::Escape})
+        key(k);
+    EXPECT_EQ(marks({paragraph(1)}), "......");
+    control(sf::Keyboard::Z);
+    EXPECT_EQ(marks({paragraph(1)}), "....1.");
+}
