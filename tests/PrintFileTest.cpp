@@ -276,13 +276,14 @@ TEST_F(PrintFileTest, SceneNumbersStandBesideTheirHeadings)
 }
 
 // The writer's own print nowhere: sections, synopses, the boneyard, notes unless asked, then
-// at the foot of their page; a heading's own number prints in place of its count.
+// at the foot of their page (one as long as the foot's line whole); a heading's own number
+// prints in place of its count.
 TEST_F(PrintFileTest, OnlyTheScriptPrintsAndNotesWhenAsked)
 {
     Paragraph heading{Scene, "INT. HALL - DAY"};
     heading.number = "4A";
     Script script{"", "", {{Section, "Act One"}, {Synopsis, "Bob waits."}, heading, marked(Directorial, U"Rain<n>louder?</n>."),
-                           {Note, "Ask Jen."}, {Boneyard, "Old line."}, {NewAct, "Act Two"}, {Directorial, "Snow."}}};
+                           {Note, "Ask Jen whether the rain should be louder here, or softer, or stop before the doors open."}, {Boneyard, "Old line."}, {NewAct, "Act Two"}, {Directorial, "Snow."}}};
     ASSERT_TRUE(exportPdf(converter, script, "script", usLetter, PrintOptions(SceneNumbers::Left, PrintedNotes::AtFoot)));
     std::vector<std::vector<std::string>> pages;
     for (const PdfPage& page : readPdf("script.pdf")) {
@@ -290,7 +291,8 @@ TEST_F(PrintFileTest, OnlyTheScriptPrintsAndNotesWhenAsked)
         for (const auto& [top, words] : linesOf(page))
             pages.back().push_back(textOf(words));
     }
-    EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"4A INT. HALL - DAY", "Rain.", "Note: louder?", "Note: Ask Jen."},
+    EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"4A INT. HALL - DAY", "Rain.", "Note: louder?",
+                                                             "Note: Ask Jen whether the rain should be louder here, or softer, or stop before the doors open."},
                                                             {"2.", "ACT TWO", "Snow."}}));
     const std::string plain = printHtml(script, paginate(script), usLetter);
     for (const char* unprinted : {"Act One", "Bob waits", "louder", "Ask Jen", "Old line", "4A"})

@@ -44,6 +44,11 @@ TEST(ScriptLayoutTest, AFinalDraftFilesSettingsSetItsColumns)
     const std::optional<Script> onA4 = parseFdx("<FinalDraft><Content/><PageLayout TopMargin=\"72\" BottomMargin=\"86.4\">"
                                               "<PageSize Width=\"8.26\" Height=\"11.69\"/></PageLayout></FinalDraft>");
     EXPECT_EQ(layoutFor(*onA4).linesPerPage, 56);
+    // Margins a page can take, at their narrowest; beyond them the file's page is not believed.
+    for (const auto& [margins, lines] : {std::pair{"TopMargin=\"18\" BottomMargin=\"18\"", 63}, std::pair{"TopMargin=\"17\"", 54},
+                                         std::pair{"BottomMargin=\"17\"", 54}})
+        EXPECT_EQ(layoutFor(*parseFdx(std::string("<FinalDraft><Content/><PageLayout ") + margins + "/></FinalDraft>")).linesPerPage, lines)
+            << margins;
 
     Script fountain = *script;
     fountain.foreignFormat = "fountain";
