@@ -25,12 +25,13 @@ std::vector<std::string> placed(const PrintSheet& sheet)
 } // namespace
 
 // A Final Draft file's own title page prints as the file sets it, a paragraph a line from
-// the text's top, in its styles; changed by the writer, it prints as this program lays it out.
+// the text's top, in its styles (an indent that is no number at its default, an inch);
+// changed by the writer, it prints as this program lays it out.
 TEST(PrintSheetTest, AFinalDraftTitlePagePrintsAsTheFileSetsIt)
 {
     std::optional<Script> script = parseFdx(
         "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>Rain.</Text></Paragraph></Content><TitlePage><Content>"
-        "<Paragraph Alignment=\"Center\"><Text></Text></Paragraph><Paragraph Alignment=\"Center\" LeftIndent=\"1.00\" "
+        "<Paragraph Alignment=\"Center\"><Text></Text></Paragraph><Paragraph Alignment=\"Center\" LeftIndent=\"nan\" "
         "RightIndent=\"7.50\"><Text Style=\"Bold+AllCaps\">Big Fish</Text></Paragraph><Paragraph Alignment=\"Right\" "
         "RightIndent=\"-1.00\"><Text>Draft</Text></Paragraph></Content></TitlePage></FinalDraft>");
     ASSERT_TRUE(script);
