@@ -296,13 +296,15 @@ Replay replayJournal(const std::string& journal, const std::string& copyBytes, S
                 set.date = read.byteString();
                 production.sets.push_back(std::move(set));
             }
-            if (read.ok && read.at == read.end)
+            read.ok = read.ok && read.at == read.end;
+            if (read.ok)
                 script.production = std::move(production);
         } else if (type == titleEntry) {
             TitleLines title;
             for (const TitleField& field : titleFields)
                 title.*field.member = read.text();
-            if (read.ok && read.at == read.end)
+            read.ok = read.ok && read.at == read.end;
+            if (read.ok)
                 script.setTitlePage(title);
         } else {
             ScriptEdit edit;

@@ -683,8 +683,8 @@ private:
         if ((source.styled() || underline) && printed.text.getSize() > 0 && (row.text == &source.text))
             for (std::uint32_t k = row.span.begin; k < row.span.end; ++k)
                 printed.styles.push_back(static_cast<std::uint8_t>(source.styleAt(k) | underline));
-        for (std::uint32_t k = row.span.begin; k < row.span.end && k < source.revisions.size(); ++k)
-            printed.revision = std::max(printed.revision, source.revisions[k]);
+        for (std::uint32_t k = row.span.begin; k < row.span.end && !source.revisions.empty(); ++k)
+            printed.revision = std::max(printed.revision, source.revisionAt(k));
         out.pages.back().lines.push_back(std::move(printed));
     }
 

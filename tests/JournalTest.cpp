@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cerrno>
 #include <csignal>
 #include <future>
@@ -61,8 +63,25 @@ TEST(JournalTest, AJournalIsReplayedUpToItsFirstBadEntry)
     damaged[journalHeader(copyBytes).size() + parts[0].size() + 9] ^= 1; // a letter of the second entry
     std::string misspoken = all;
     misspoken[misspoken.find(std::string("n\0\0\0!", 5)) + 4] = '?'; // "Rain?" in the first entry: well formed, but not what was written
+    // An entry framed and checked as written, with a byte more than its kind holds.
+    auto longer = [](const std::string& entry) {
+        const std::string payload = entry.substr(4, entry.size() - 8) + "!";
+        const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())));
+        std::string out;
+        for (const std::uint32_t value : {static_cast<std::uint32_t>(payload.size()), crc}) {
+            for (int shift = 0; shift < 32; shift += 8)
+                out.push_back(static_cast<char>(value >> shift & 0xff));
+            if (out.size() == 4)
+                out += payload;
+        }
+        return out;
+    };
+    Production locked;
+    locked.numbersLocked = true;
     const std::vector<Row> rows{
         {all.substr(0, all.size() - 3), 4, true, ""},
+        {joined({longer(journalEntry(locked))}, 1), 0, true, ""},
+        {joined({longer(journalEntry(TitleLines{}))}, 1), 0, true, ""},
         {damaged, 1, true, ""},
         {misspoken, 0, true, ""},
         {joined({parts[1]}, 1), 0, true, ""}, // an edit that does not fit the copy

@@ -68,6 +68,7 @@ TEST(ProductionTest, AnEditMarksWhatItChangedWithTheSet)
         {{{Directorial, "Rain."}}, {{Directorial, "Rain."}, {Name, "BOB"}}, ".....|666"},        // a paragraph added
         {{{Directorial, "Ab"}, {Directorial, "CD"}}, {{Directorial, "AxD"}}, ".6."},             // joined over a break
         {{{Directorial, "Ab"}, {Name, "CD"}}, {{Directorial, "AxD"}}, ".66"},                    // its end of another kind
+        {{{Directorial, "Ab"}, {Name, "CD"}}, {{Directorial, "Ax"}, {Name, "CD"}}, ".6|.."},     // the same after it
     };
     for (const Row& row : rows) {
         std::vector<Paragraph> after = row.after;
@@ -124,6 +125,9 @@ TEST(ProductionTest, LockedNumbersNumberNewScenesAndKeepDeletedOnes)
     EXPECT_EQ(marks({document.paragraph(1)}), "....1.");
     document.undo();
     EXPECT_EQ(marks({document.paragraph(1)}), ".....");
+    document.insertParagraph(Directorial);
+    document.deleteBackward(); // a paragraph break went: the place before it is marked
+    EXPECT_EQ(marks({document.paragraph(1)}), "....1");
 }
 
 // Locked pages keep where each began: what no longer fits goes on an A-page, the next page
@@ -230,6 +234,8 @@ TEST(ProductionTest, FilesKeepMarksLocksAndSets)
     EXPECT_NE(written.find("<Revisions ActiveSet=\"2\" RevisionMode=\"Yes\" ShowPageColor=\"No\">"), std::string::npos);
     EXPECT_NE(written.find("<Text Revision=\"2\">falls.</Text>"), std::string::npos);
     EXPECT_NE(written.find("Number=\"4A\""), std::string::npos);
+    read->production.sets[0].mark = "#";
+    EXPECT_NE(fdxText(*read).find("ID=\"2\" Mark=\"#\""), std::string::npos) << "a set changed is written anew";
     read->production.current = 0;
     std::optional<Script> again = parseFdx(fdxText(*read));
     ASSERT_TRUE(again);
@@ -298,6 +304,7 @@ TEST_F(AppTest, TheProductionPanelSetsTheDraftGoing)
         key(k);
     EXPECT_FALSE(app->modal());
     EXPECT_TRUE(app->document().script().production.numbersLocked);
+    EXPECT_FALSE(pagesLocked(app->document().script().paragraphs));
     EXPECT_EQ(toUtf8(app->document().paragraph(0).number), "1");
     page().placeCaret({1, 4});
     type("!");

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+Paragraph marked(Paragraph paragraph)
+{
+    setRevision(paragraph, 1, 2, 1);
+    return paragraph;
+}
+} // namespace
+
 // Edits made one after another on a saved script of three paragraphs, each with whether
 // the script then equals the saved one.
 TEST(SavedMarkTest, TheScriptIsSavedExactlyWhileItEqualsWhatWasSaved)
@@ -25,6 +33,8 @@ TEST(SavedMarkTest, TheScriptIsSavedExactlyWhileItEqualsWhatWasSaved)
         {{1, {{Name, "BOB"}}, {}}, false, false},
         {{2, {{Name, "BOB"}}, {}}, true, true},
         {{0, {{Scene, "HALL"}}, {{Scene, "HALL", {}, true}}}, false, false},   // only the pairing
+        {{0, {{Scene, "HALL", {}, true}}, {{Scene, "HALL"}}}, false, true},
+        {{0, {{Scene, "HALL"}}, {marked({Scene, "HALL"})}}, false, false},     // only a revision mark
     };
     Script script;
     script.paragraphs = saved;

@@ -1,6 +1,8 @@
 #include "TestSupport.hpp"
 #include "WrapCheck.hpp"
 
+#include <SFML/Graphics/RenderTexture.hpp>
+
 #include <random>
 
 namespace {
@@ -249,4 +251,30 @@ TEST(WrapRules, LinesBreaksAndCounts)
     }
     // A parenthetical's first line holds the cell its "(" hangs in: a word as long is not cut.
     EXPECT_EQ(wrapText("(abcd", 5, 1).lineLengths, std::vector<std::uint32_t>{5});
+}
+
+// Letters changed in a revision set are drawn in its colour, the others in the kind's.
+TEST_F(ShownParagraphTest, RevisedLettersShowInTheirSetsColour)
+{
+    Paragraph paragraph{Directorial, "Rain falls"};
+    setRevision(paragraph, 5, 10, 2);
+    const std::vector<RevisionSet> sets{{2, "Blue", 0x1F5FBF, "*", ""}};
+    const ShownParagraph shownParagraph(paragraph, Column::Whole, SheetLayout(), app->faces(), &sets);
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(1000, 60));
+    target.clear(sf::Color::White);
+    sf::RenderStates states;
+    states.transform.translate(-shownParagraph.origin().x, -shownParagraph.origin().y);
+    target.draw(shownParagraph, states);
+    target.display();
+    const sf::Image image = target.getTexture().copyToImage();
+    std::size_t black = 0, blue = 0; // the pixels of each colour, letters' cores
+    for (unsigned y = 0; y < image.getSize().y; ++y)
+        for (unsigned x = 0; x < image.getSize().x; ++x) {
+            const sf::Color c = image.getPixel(x, y);
+            black += c.r < 40 && c.g < 40 && c.b < 40;
+            blue += c.r < 60 && c.g > 70 && c.g < 120 && c.b > 160;
+        }
+    EXPECT_GT(black, 100u) << "Rain";
+    EXPECT_GT(blue, 80u) << "falls";
 }
