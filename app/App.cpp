@@ -59,6 +59,7 @@ void App::wire(const Platform& platform)
     m_page.onNotice = [this](const std::string& notice) { m_status.notice = notice; };
     m_files.onOpened = [this] { showOpened(); };
     m_scenes.list.onPick = [this](std::size_t scene) { pickScene(scene); };
+    m_scenes.list.pageLabel = [this](std::size_t page) { return m_scenes.pageLabel(page); };
     m_preferences.onChange = [this](const Settings& was, const Settings& now) { applySettings(was, now); };
     m_proofreading.topInset = [this] { return topInset(); };
     m_files.whileDialogOpen = [this] { // a desktop dialog stops the event loop, not the frames or the copies

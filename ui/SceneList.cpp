@@ -146,7 +146,8 @@ std::string SceneList::rowText(std::size_t scene) const
     }
     const std::string own = toUtf8(row.number).substr(0, 8); // a file's own number, ASCII as a rule
     const std::string number = (row.number.isEmpty() ? std::to_string(m_ordinals[scene]) : own) + "  ";
-    const std::string page = "p. " + std::to_string(m_scenes[scene].page);
+    const std::uint32_t printed = m_scenes[scene].page;
+    const std::string page = "p. " + (pageLabel && printed > 0 ? pageLabel(printed - 1).substr(0, 8) : std::to_string(printed));
     const std::size_t room = rowChars - number.size() - page.size() - 2; // two spaces before the page at least
     sf::String heading = m_scenes[scene].heading;
     if (heading.getSize() > room) {

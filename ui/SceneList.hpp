@@ -47,6 +47,8 @@ public:
     // The caret's scene (-1 for none), scrolled into the list's view.
     void setCurrent(int scene);
     const std::vector<Scene>& scenes() const { return m_scenes; }
+    // The number a page (from 0) prints, "10A" while pages are locked; the count without it.
+    std::function<std::string(std::size_t page)> pageLabel;
     int current() const { return m_current; }
     // A row as it reads: "12  EXT. CAMPFIRE - NIGHT   p. 4", its page at the row's end;
     // "- ACT ONE" for a section ("+" folded), "    = the synopsis".
