@@ -157,6 +157,8 @@ void Document::type(sf::Uint32 code)
 {
     if (!isText(code) || currentParagraph().kind == PageBreak)
         return; // a page break holds no text
+    if (code == '(' && !hasSelection() && currentParagraph().kind == Speech && currentParagraph().text.isEmpty())
+        return setKind(Parenthetical); // "(" begins a parenthetical, as in Final Draft: "()" with the caret inside
     if (hasSelection() && m_anchor.paragraph != m_caret.paragraph) {
         replaceSelection({{None, sf::String(code)}}, Action::Typing, code);
         return;
@@ -190,6 +192,8 @@ void Document::erase(bool backward)
         return commitOne(backward ? Action::RemoveParagraph : Action::Deleting,
                          {before.paragraph, {paragraph(before.paragraph)}, {}, before, m_caret, {}});
     }
+    if (!hasSelection() && before.index == (backward ? 0 : currentParagraph().text.getSize()))
+        return join(backward);
     std::uint32_t index = 0;
     Paragraph changed = withoutSelection(index);
     if (!hasSelection()) {
@@ -201,11 +205,54 @@ void Document::erase(bool backward)
     changeCurrent(std::move(changed), index, Action::Deleting, typed);
 }
 
+// Backspace at a paragraph's start joins it to the one before, Delete at its end the one
+// after to it, as Enter parted them; an empty one of the two simply goes. The script's
+// first paragraph has none before it, its last none after.
+void Document::join(bool backward)
+{
+    const Caret here = m_caret;
+    if (backward ? here.paragraph == 0 : here.paragraph + 1 >= size())
+        return;
+    const std::uint32_t first = backward ? here.paragraph - 1 : here.paragraph;
+    const Paragraph& upper = paragraph(first);
+    const Paragraph& lower = paragraph(first + 1);
+    if (upper.kind == PageBreak || lower.kind == PageBreak || upper.text.isEmpty() || lower.text.isEmpty()) {
+        const std::uint32_t gone = upper.text.isEmpty() && upper.kind != PageBreak ? first
+                                   : lower.text.isEmpty() || lower.kind == PageBreak ? first + 1 : first;
+        m_caret = m_anchor = {first, gone == first ? 0 : static_cast<std::uint32_t>(upper.text.getSize())};
+        return commitOne(backward ? Action::RemoveParagraph : Action::Deleting, {gone, {paragraph(gone)}, {}, here, m_caret, {}});
+    }
+    const Caret end{first, static_cast<std::uint32_t>(upper.text.getSize())};
+    ScriptEdit change = replacement(m_script.paragraphs, end, {first + 1, 0}, {}, here);
+    m_caret = m_anchor = change.caretAfter;
+    commitOne(backward ? Action::RemoveParagraph : Action::Deleting, std::move(change));
+}
+
 void Document::newParagraph(KeyChain chain)
 {
-    const std::uint32_t at = m_caret.paragraph;
-    const DivType kind = paragraph(at).kind;
-    insertParagraph(kind == PageBreak && at > 0 ? paragraph(at - 1).kind : kindOnEnter(kind, chain));
+    if (hasSelection())
+        return replaceSelection({{None, sf::String()}, {None, sf::String()}}, Action::NewParagraph);
+    const Caret before = m_caret;
+    const Paragraph& here = currentParagraph();
+    const std::size_t size = here.text.getSize();
+    // In a parenthetical, the ")" alone after the caret stays where it is: Enter goes on to the speech.
+    const bool closing = here.kind == Parenthetical && before.index + 1 == size && here.text[before.index] == ')';
+    if (here.kind == PageBreak || before.index >= size || closing) {
+        const DivType kind = here.kind;
+        insertParagraph(kind == PageBreak && before.paragraph > 0 ? paragraph(before.paragraph - 1).kind : kindOnEnter(kind, chain));
+        return;
+    }
+    if (before.index == 0) { // an empty paragraph of the kind before it, the caret staying with the text
+        m_caret = m_anchor = {before.paragraph + 1, 0};
+        commitOne(Action::NewParagraph, {before.paragraph, {}, {{here.kind, sf::String()}}, before, m_caret, {}});
+        return;
+    }
+    // The text after the caret goes into a paragraph of the same kind, the caret at its start.
+    Paragraph tail = slice(here, before.index, size);
+    tail.dual = false;
+    std::vector<Paragraph> parts{slice(here, 0, before.index), std::move(tail)};
+    m_caret = m_anchor = {before.paragraph + 1, 0};
+    commitOne(Action::NewParagraph, {before.paragraph, {here}, std::move(parts), before, m_caret, {}});
 }
 
 void Document::insertParagraph(DivType kind)

@@ -86,15 +86,20 @@ public:
     std::vector<Paragraph> selectedPieces() const;
 
     // ---- commands, each a step of the history ----
-    // A typed character at the caret, over the selection. A page break takes none.
+    // A typed character at the caret, over the selection. A page break takes none; "(" in
+    // an empty speech makes it a parenthetical, "()" with the caret inside.
     void type(sf::Uint32 code);
     // Backspace: the selection, the character before the caret, or an empty paragraph
-    // that is not the first (the caret going to the end of the one above).
+    // that is not the first (the caret going to the end of the one above); at a
+    // paragraph's start it joins the paragraph to the one above.
     void deleteBackward() { erase(true); }
-    // Delete: the selection, the character after the caret, or an empty paragraph.
+    // Delete: the selection, the character after the caret, or an empty paragraph; at a
+    // paragraph's end it joins the next to it.
     void deleteForward() { erase(false); }
-    // Enter: a new paragraph after the current one, of the kind the chain gives (after a
-    // page break, the kind before it).
+    // Enter: at a paragraph's end a new paragraph of the kind the chain gives (after a page
+    // break, the kind before it; in a parenthetical, before its closing ")" too); in its
+    // middle the text after the caret becomes a paragraph of the same kind; at the start
+    // of a paragraph with text an empty one of its kind goes before it. A selection goes first.
     void newParagraph(KeyChain chain);
     // An empty paragraph of the kind (a page break too) after the current one, the caret in it.
     void insertParagraph(DivType kind);
@@ -127,6 +132,7 @@ public:
 
 private:
     void erase(bool backward);
+    void join(bool backward);
     // The current paragraph with the selection in it taken out; `index` gets where it began.
     Paragraph withoutSelection(std::uint32_t& index) const;
     void changeCurrent(Paragraph changed, std::uint32_t index, Action action, sf::Uint32 typed = 0);

@@ -325,12 +325,12 @@ Page::Point Page::caretPoint() const
     return {at.x, paragraphTop(current()) + at.y};
 }
 
-// Up and Down move by a line's capacity of characters; Home and End go to the ends of
-// the caret's line.
+// Up and Down go to the line above or below, into the paragraph before or after at its
+// last or first line, keeping the caret's column (cells from its line's start) while they
+// repeat; Home and End go to the ends of the caret's line.
 Caret Page::moved(Command command) const
 {
     const std::uint32_t length = static_cast<std::uint32_t>(currentParagraph().text.getSize());
-    const std::uint32_t lineChars = m_layout.lineChars(currentParagraph().kind);
     const std::uint32_t last = static_cast<std::uint32_t>(size() - 1);
     Caret at = caret();
     auto previousEnd = [&] {
@@ -340,6 +340,13 @@ Caret Page::moved(Command command) const
     auto nextStart = [&] {
         if (at.paragraph < last)
             at = {at.paragraph + 1, 0};
+    };
+    // The line `row` of paragraph p (the last for -1) at the goal column.
+    auto toLine = [&](std::uint32_t p, std::ptrdiff_t row, std::uint32_t goal) {
+        const Wrap& wrap = shown(p).wrap;
+        const std::size_t line = row < 0 ? wrap.lines() - 1 : static_cast<std::size_t>(row);
+        const std::uint32_t start = wrap.lineStart(line), cells = wrap.shownCells(line);
+        at = {p, start + std::min(goal, cells)};
     };
     switch (command) {
     case Command::Left:
@@ -355,17 +362,21 @@ Caret Page::moved(Command command) const
             ++at.index;
         break;
     case Command::Up:
-        if (at.index < lineChars)
-            previousEnd();
-        else
-            at.index -= lineChars;
+    case Command::Down: {
+        const Wrap& wrap = shown(at.paragraph).wrap;
+        const std::size_t row = wrap.rowOf(at.index);
+        const std::uint32_t goal = m_goal && m_goal->first == at ? m_goal->second : at.index - wrap.lineStart(row);
+        if (command == Command::Up && row > 0)
+            toLine(at.paragraph, static_cast<std::ptrdiff_t>(row - 1), goal);
+        else if (command == Command::Up && at.paragraph > 0)
+            toLine(at.paragraph - 1, -1, goal);
+        else if (command == Command::Down && row + 1 < wrap.lines())
+            toLine(at.paragraph, static_cast<std::ptrdiff_t>(row + 1), goal);
+        else if (command == Command::Down && at.paragraph < last)
+            toLine(at.paragraph + 1, 0, goal);
+        m_goal = std::pair(at, goal);
         break;
-    case Command::Down:
-        if (at.index + lineChars >= length)
-            nextStart();
-        else
-            at.index += lineChars;
-        break;
+    }
     case Command::LineStart:
     case Command::LineEnd: {
         const Wrap& wrap = shown(at.paragraph).wrap;

@@ -180,6 +180,8 @@ private:
     // The caret moved by a key within the script: to the neighbouring paragraph past
     // either end, nowhere past the script's ends.
     Caret moved(Command command) const;
+    // Where the last Up or Down left the caret, and the column it keeps while they repeat.
+    mutable std::optional<std::pair<Caret, std::uint32_t>> m_goal;
     // The script's paragraphs from `at` changed: `removed` of them gave way to `inserted`.
     void relayout(std::size_t at, std::size_t removed, std::size_t inserted);
     // Stacks the paragraphs from `from` on (from the start of its run of dialogue, where

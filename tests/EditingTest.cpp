@@ -198,7 +198,7 @@ TEST_F(AcrossParagraphs, ShiftKeysCtrlAAndDragsSelectAcrossWithBandsOnEach)
     EXPECT_EQ(page().selectedPieces(), (std::vector<Paragraph>{{Scene, "INT. HALL"}, {Directorial, "R"}}));
     shifted(sf::Keyboard::End);
     shifted(sf::Keyboard::Down);
-    EXPECT_EQ(page().selectedPieces(), (std::vector<Paragraph>{{Scene, "INT. HALL"}, {Directorial, "Rain."}, {Name, ""}}));
+    EXPECT_EQ(page().selectedPieces(), (std::vector<Paragraph>{{Scene, "INT. HALL"}, {Directorial, "Rain."}, {Name, "MARY"}}));
     key(sf::Keyboard::Left); // collapses
     EXPECT_FALSE(page().hasSelection());
 
@@ -254,8 +254,6 @@ TEST_F(AcrossParagraphs, TypingBackspaceAndDeleteActOnTheSelectionAsOneStep)
     page().placeCaret({1, 2});
     shifted(sf::Keyboard::Down);
     shifted(sf::Keyboard::Down);
-    shifted(sf::Keyboard::Right);
-    shifted(sf::Keyboard::Right);
     ASSERT_EQ(page().caret(), (Caret{3, 2}));
     type("X");
     EXPECT_EQ(paragraphs(), (std::vector<Paragraph>{{Scene, "INT. HALL"}, {Directorial, "RaXme in."}, {Scene, "EXT. YARD"},

@@ -35,8 +35,8 @@ TEST_F(PageTest, ArrowsCarryTheCaretAcrossParagraphsAndStopAtTheEnds)
     setCursor(0);
     key(sf::Keyboard::Left);
     EXPECT_EQ(page().caret(), (Caret{0, 3}));
-    key(sf::Keyboard::Down);
-    EXPECT_EQ(page().caret(), (Caret{1, 0}));
+    key(sf::Keyboard::Down); // in its column
+    EXPECT_EQ(page().caret(), (Caret{1, 3}));
     key(sf::Keyboard::Up);
     key(sf::Keyboard::Up);
     EXPECT_EQ(page().current(), 0u);
@@ -215,6 +215,7 @@ TEST_F(PageTest, DeleteTakesTheNextCharacterOrTheSelectionOrAnEmptyParagraph)
     EXPECT_EQ(cursor(), 1u);
     EXPECT_FALSE(app->document().saved());
 
+    key(sf::Keyboard::End);
     key(sf::Keyboard::Enter); // an empty second paragraph: Delete removes it as Backspace would
     key(sf::Keyboard::Delete);
     ASSERT_EQ(page().size(), 1u);

@@ -145,18 +145,21 @@ TEST_F(ShownParagraphTest, BackspaceOnAnEmptyTextOrAtTheStartChangesNothing)
     EXPECT_EQ(currentParagraph().text, "xy");
 }
 
+// Up and Down keep the caret's column (cells from its line's start) from line to line and
+// into the paragraphs around, at most a line's end.
 TEST_F(ShownParagraphTest, ArrowsMoveByALinesCellsAndPastTheEndsIntoTheNextParagraph)
 {
-    load({{Directorial, "ab"}, {Name, "ABCDEFGHIJKLMNOPQRSTUVWXY"}, {Speech, "yes"}}); // a name line holds 20 cells
+    load({{Directorial, "ab"}, {Name, "ABCDEFGHIJKLMNOPQRSTUVWXY"}, {Speech, "yes"}}); // the name's lines: 19 letters cut, then 6
     struct Row {
         std::uint32_t from;
         sf::Keyboard::Key key;
         Caret to;
     };
     const Row rows[] = {
-        {25, sf::Keyboard::Right, {2, 0}}, {0, sf::Keyboard::Left, {0, 2}}, {19, sf::Keyboard::Up, {0, 2}},
-        {20, sf::Keyboard::Up, {1, 0}},    {5, sf::Keyboard::Down, {2, 0}}, {4, sf::Keyboard::Down, {1, 24}},
-        {7, sf::Keyboard::Right, {1, 8}},  {7, sf::Keyboard::Left, {1, 6}},
+        {25, sf::Keyboard::Right, {2, 0}}, {0, sf::Keyboard::Left, {0, 2}}, {18, sf::Keyboard::Up, {0, 2}},
+        {1, sf::Keyboard::Up, {0, 1}},     {20, sf::Keyboard::Up, {1, 1}},  {5, sf::Keyboard::Down, {1, 24}},
+        {22, sf::Keyboard::Down, {2, 3}},  {20, sf::Keyboard::Down, {2, 1}}, {7, sf::Keyboard::Right, {1, 8}},
+        {7, sf::Keyboard::Left, {1, 6}},
     };
     for (const Row& row : rows) {
         page().placeCaret({1, row.from});
