@@ -187,13 +187,13 @@ FindAndReplace::Replacement FindAndReplace::replacement(bool all, Caret caret) c
         const std::vector<Match> ofText(from, to);
         if (from->text < fieldCount) {
             const Field field = static_cast<Field>(from->text);
-            const sf::String replaced = replaceMatches(script.field(field), ofText, with);
+            const sf::String replaced = replaceMatches(script.field(field), ofText, with, !bar.options().matchCase);
             if (replaced != script.field(field))
                 fields.fields.push_back({field, script.field(field), replaced});
         } else {
             const std::uint32_t at = from->text - fieldCount;
             Paragraph changed = script.paragraphs[at];
-            replaceMatches(changed, ofText, with);
+            replaceMatches(changed, ofText, with, !bar.options().matchCase);
             out.edits.push_back({at, {script.paragraphs[at]}, {std::move(changed)}, caret, caret, {}});
         }
         from = to;

@@ -59,24 +59,43 @@ std::vector<Match> findMatches(const std::vector<SearchedText>& texts, const sf:
     return matches;
 }
 
-sf::String replaceMatches(const sf::String& text, const std::vector<Match>& matches, const sf::String& replacement)
+sf::String inCaseOf(const sf::String& found, const sf::String& replacement)
+{
+    std::size_t upper = 0, lower = 0;
+    bool firstUpper = false; // the first letter with a case is a capital
+    for (const sf::Uint32 c : found) {
+        const bool isUpper = u_isupper(static_cast<UChar32>(c)), isLower = u_islower(static_cast<UChar32>(c));
+        firstUpper = firstUpper || (isUpper && upper + lower == 0);
+        upper += isUpper;
+        lower += isLower;
+    }
+    const bool capitals = upper >= 2 && lower == 0;
+    sf::String out = replacement;
+    for (std::size_t i = 0; i < out.getSize() && (capitals || (firstUpper && i == 0)); ++i)
+        out[i] = static_cast<sf::Uint32>(u_toupper(static_cast<UChar32>(out[i])));
+    return out;
+}
+
+sf::String replaceMatches(const sf::String& text, const std::vector<Match>& matches, const sf::String& replacement, bool keepCase)
 {
     std::basic_string<sf::Uint32> out;
     std::uint32_t from = 0;
     for (const Match& match : matches) {
         out.append(text.getData() + from, text.getData() + match.begin);
-        out.append(replacement.getData(), replacement.getData() + replacement.getSize());
+        const sf::String with = keepCase ? inCaseOf(text.substring(match.begin, match.end - match.begin), replacement) : replacement;
+        out.append(with.getData(), with.getData() + with.getSize());
         from = match.end;
     }
     out.append(text.getData() + from, text.getData() + text.getSize());
     return sf::String(out);
 }
 
-void replaceMatches(Paragraph& paragraph, const std::vector<Match>& matches, const sf::String& replacement)
+void replaceMatches(Paragraph& paragraph, const std::vector<Match>& matches, const sf::String& replacement, bool keepCase)
 {
     for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
         const std::uint8_t style = paragraph.styleAt(match->begin);
+        const sf::String with = keepCase ? inCaseOf(paragraph.text.substring(match->begin, match->end - match->begin), replacement) : replacement;
         eraseText(paragraph, match->begin, match->end);
-        insertText(paragraph, match->begin, replacement, style);
+        insertText(paragraph, match->begin, with, style);
     }
 }

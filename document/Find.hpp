@@ -34,7 +34,12 @@ struct Match {
 // Every match of `needle` in the texts, in order, none overlapping; none for an empty needle.
 std::vector<Match> findMatches(const std::vector<SearchedText>& texts, const sf::String& needle, FindOptions options);
 
-// The text with each of the matches (all of it, in order) replaced.
-sf::String replaceMatches(const sf::String& text, const std::vector<Match>& matches, const sf::String& replacement);
+// The replacement in the case of what it replaces: in capitals for a word in capitals,
+// its first letter a capital for a capitalised one, else as written.
+sf::String inCaseOf(const sf::String& found, const sf::String& replacement);
+// The text with each of the matches (all of it, in order) replaced; with `keepCase` (when
+// the search ignored case), each in the case of what it replaces.
+sf::String replaceMatches(const sf::String& text, const std::vector<Match>& matches, const sf::String& replacement,
+                          bool keepCase = false);
 // The same in a paragraph: each replacement takes the style of the first letter it replaces.
-void replaceMatches(Paragraph& paragraph, const std::vector<Match>& matches, const sf::String& replacement);
+void replaceMatches(Paragraph& paragraph, const std::vector<Match>& matches, const sf::String& replacement, bool keepCase = false);

@@ -36,6 +36,10 @@ TEST(FindRules, CaseWholeWordsAndTheShownCapitals)
     EXPECT_EQ(findMatches({{Directorial, &aaaa}}, "aa", {}), (std::vector<Match>{{0, 0, 2}, {0, 2, 4}}));
     EXPECT_EQ(replaceMatches(action, findMatches({{Directorial, &action}}, "bob", {false, true}), "Al"),
               "Al bobs; BOBBY waits for Al.");
+    const sf::String cased = "UDAXEK'S dog, Udaxek, udaxek and uDAXEK";
+    EXPECT_EQ(replaceMatches(cased, findMatches({{Directorial, &cased}}, "udaxek", {}), "marlowe", true),
+              "MARLOWE'S dog, Marlowe, marlowe and marlowe"); // the case of what it replaces, when case did not count
+    EXPECT_EQ(inCaseOf(u32(U"\u00c9T\u00c9"), u32(U"\u00e9t\u00e9s")), u32(U"\u00c9T\u00c9S"));
 }
 
 using FindInTheEditor = AppTest;
@@ -61,7 +65,7 @@ TEST_F(FindInTheEditor, ReplaceAllIsOneStepAndSaysHowMany)
     key(sf::Keyboard::Enter);
     holdControl(false);
     EXPECT_EQ(app->find().bar.status.getString(), "Replaced 6");
-    EXPECT_EQ(app->script().paragraphs, (std::vector<Paragraph>{{Scene, "int. Al's house"}, {Name, "Al"}, {Speech, "Al? Alby!"},
+    EXPECT_EQ(app->script().paragraphs, (std::vector<Paragraph>{{Scene, "int. Al's house"}, {Name, "AL"}, {Speech, "Al? Alby!"},
                                                         {Name, "ANN"}, {Speech, "Hi, Al."}}));
     EXPECT_EQ(app->document().script().title, "Al and Ann");
     EXPECT_EQ(shownText(Name, paragraph(1).text), "AL");

@@ -120,6 +120,9 @@ TEST_F(AppTest, AMisspelledWordIsMarkedAndRespelledFromItsMenu)
     EXPECT_EQ(page().selection().first, (Caret{0, 4}));
     EXPECT_EQ(app->proofreading().menu.rows().front(), "receives");
     EXPECT_EQ(app->proofreading().menu.rows().back(), "Ignore");
+    key(sf::Keyboard::Up); // round to the last row and back, as the preferences go
+    EXPECT_EQ(app->proofreading().menu.chosen(), app->proofreading().menu.rows().size() - 1);
+    key(sf::Keyboard::Down);
     send(ev::moved(0, 0)); // away from the menu: the chosen row stays
     key(sf::Keyboard::Enter);
     EXPECT_EQ(currentParagraph().text, "Teh receives");

@@ -67,10 +67,8 @@ void SuggestionMenu::handleEvent(const sf::Event& event)
         return;
     if (event.type == sf::Event::KeyPressed) {
         const sf::Keyboard::Key key = event.key.code;
-        if (key == sf::Keyboard::Up && m_chosen > 0)
-            --m_chosen;
-        else if (key == sf::Keyboard::Down && m_chosen + 1 < m_rows.size())
-            ++m_chosen;
+        if ((key == sf::Keyboard::Up || key == sf::Keyboard::Down) && !m_rows.empty()) // round from either end
+            m_chosen = (m_chosen + (key == sf::Keyboard::Up ? m_rows.size() - 1 : 1)) % m_rows.size();
         else if (key == sf::Keyboard::Enter && !m_rows.empty())
             take(m_chosen);
         else if (key == sf::Keyboard::Escape)
