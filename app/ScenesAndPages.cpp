@@ -66,6 +66,7 @@ void ScenesAndPages::replaced(const Document& document)
 {
     m_pagesStale = m_rowsStale = true;
     m_layout = layoutFor(document.script());
+    list.restart();
 }
 
 std::uint32_t ScenesAndPages::pageOf(std::uint32_t paragraph) const

@@ -217,6 +217,11 @@ TEST_F(FindInTheEditor, TheSceneListScrollsToTheCaretsRowAndMarksIt)
         for (unsigned y = 120; y < 144 && !inked; ++y)
             inked = frame.getPixel(x, y).r > 150;
     EXPECT_TRUE(inked) << "the second row's text";
+    list.setCurrent(39);
+    list.setScenes(std::vector<SceneList::Scene>(13, {"INT. YARD", 1})); // a shorter list leaves no room below its last row
+    EXPECT_EQ(list.rowAt(100, 96 + 12), 1u);
+    list.restart(); // another script's starts at its top
+    EXPECT_EQ(list.rowAt(100, 96 + 12), 0u);
 }
 
 TEST_F(FindInTheEditor, PrintedPageEndsAreDrawnWhereThePrintBreaks)

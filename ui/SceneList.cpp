@@ -44,7 +44,6 @@ void SceneList::setScenes(std::vector<Scene> scenes)
         m_ordinals[i] = m_scenes[i].kind == ::Scene ? ++count : count;
     showRows();
     ++m_version;
-    m_first = std::min(m_first, m_scenes.size());
     if (m_current >= static_cast<int>(m_scenes.size()))
         m_current = -1;
 }
@@ -72,7 +71,13 @@ void SceneList::showRows()
     for (std::size_t i = 0; i < m_scenes.size(); ++i)
         if (!hidden(i))
             m_shown.push_back(i);
-    m_first = std::min(m_first, m_shown.size());
+    m_first = std::min(m_first, m_shown.size() - std::min(m_shown.size(), visibleRows())); // no room left empty below the last
+}
+
+void SceneList::restart()
+{
+    m_first = 0;
+    m_current = -1;
 }
 
 bool SceneList::hidden(std::size_t row) const

@@ -40,6 +40,8 @@ public:
     // Where the list begins, down to the column's foot at `bottom`.
     void place(float top, float bottom);
     void setScenes(std::vector<Scene> scenes);
+    // Another script: the list starts at its top.
+    void restart();
     // The pages only, when no heading changed.
     void setPages(const std::vector<std::uint32_t>& pages);
     // One heading's text (as shown), when it alone changed.
