@@ -8,10 +8,10 @@ Questions::Questions(const sf::RenderTarget& window, const Faces& faces)
 {
 }
 
-void Questions::askUnsaved(const OpenChoice& choice)
+void Questions::askUnsaved(const OpenChoice& choice, const sf::String& question)
 {
     m_forUnsaved = choice;
-    unsaved.setOpen(true);
+    unsaved.ask(question);
 }
 
 void Questions::askShared(const OpenChoice& choice, const sf::String& question)

@@ -15,7 +15,7 @@ class Questions {
 public:
     Questions(const sf::RenderTarget& window, const Faces& faces);
 
-    void askUnsaved(const OpenChoice& choice);
+    void askUnsaved(const OpenChoice& choice, const sf::String& question);
     void askShared(const OpenChoice& choice, const sf::String& question);
     void askChanged(const sf::String& question) { changed.ask(question); }
     // The choice a question before opening was about, given up by its answer.

@@ -258,7 +258,7 @@ Opening ScriptFiles::askBeforeOpening(const OpenChoice& choice)
         fileList.showProblem(m_status.failure);
         return Opening::Failed;
     }
-    questions.askUnsaved(choice);
+    questions.askUnsaved(choice, "Save the changes to " + scriptNamed() + " before opening another script?");
     return Opening::Asked;
 }
 
@@ -300,7 +300,13 @@ void ScriptFiles::requestClose()
     if (m_document.saved())
         m_afterSave = AfterSave::Quit;
     else
-        questions.closing.setOpen(true);
+        questions.closing.ask("Save the changes to " + scriptNamed() + " before quitting?");
+}
+
+// The script as a question names it: by its name, or as new before it has one.
+sf::String ScriptFiles::scriptNamed() const
+{
+    return untitled() ? sf::String("this new script") : nameForDisplay(m_fileName);
 }
 
 // "Save and quit" quits only after a save that succeeded: a failed or abandoned save
@@ -374,7 +380,8 @@ bool ScriptFiles::deliver(const sf::Event& event)
 void ScriptFiles::drawDialogs(sf::RenderTarget& target) const
 {
     target.draw(questions.closing);
-    target.draw(fileList);
+    if (!questions.modal()) // a question before opening stands alone
+        target.draw(fileList);
     target.draw(questions.unsaved);
     target.draw(questions.shared);
     target.draw(questions.changed);

@@ -80,6 +80,7 @@ public:
     Questions questions;
 
 private:
+    sf::String scriptNamed() const;
     // What to do once the save-as panel has saved an untitled script, or at once.
     enum class AfterSave { Nothing, Export, Open, QuitOnceSaved, Quit };
 

@@ -197,6 +197,7 @@ TEST_F(AppRules, ClosingAnUnsavedScriptShowsTheCheckAndTheEditorStillWorks)
     send(ev::closed());
     EXPECT_TRUE(app->window().isOpen());
     EXPECT_TRUE(app->files().questions.closing.isOpen());
+    EXPECT_EQ(oneLine(app->files().questions.closing.message.getString()), "Save the changes to this new script before quitting?");
     EXPECT_FALSE(app->modal());
     key(sf::Keyboard::Enter);
     EXPECT_EQ(page().size(), 2u);

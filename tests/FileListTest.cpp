@@ -107,7 +107,8 @@ TEST_F(FileListTest, AnEntryThatIsNoScriptLeavesTheCurrentOneUntouchedAndSaysSo)
         list().setOpen(true);
         click(entryLabelled(entry).x, entryLabelled(entry).y);
         click(openButton().x, openButton().y);
-        ASSERT_TRUE(app->files().questions.unsaved.isOpen()); // the work is unsaved: asked first
+        ASSERT_TRUE(app->files().questions.unsaved.isOpen()); // the work is unsaved: asked first, by name
+        EXPECT_EQ(oneLine(app->files().questions.unsaved.message.getString()), "Save the changes to this new script before opening another script?");
         click(960, 520);                      // "Discard changes"
         EXPECT_EQ(currentParagraph().text, "MY WORKX");
         EXPECT_FALSE(app->document().saved());

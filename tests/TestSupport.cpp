@@ -270,3 +270,10 @@ void AppTest::click(int x, int y)
     send(ev::pressed(x, y));
     send(ev::released(x, y));
 }
+
+std::string oneLine(const sf::String& text)
+{
+    std::string line = toUtf8(text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
+}

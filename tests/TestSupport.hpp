@@ -71,6 +71,9 @@ Script sampleLines(const std::string& fileName);
 // The window's current frame.
 sf::Image captureFrame(App& app);
 
+// A text as one line: its line breaks (a dialog's wrapping) as spaces, UTF-8.
+std::string oneLine(const sf::String& text);
+
 namespace ev {
 sf::Event keyPressed(sf::Keyboard::Key key);
 sf::Event keyReleased(sf::Keyboard::Key key);
