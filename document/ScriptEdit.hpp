@@ -38,9 +38,9 @@ struct ScriptEdit {
     std::uint32_t at = 0;
     std::vector<Paragraph> before;
     std::vector<Paragraph> after;
-    Caret caretBefore;
-    Caret caretAfter;
-    std::vector<FieldEdit> fields;
+    Caret caretBefore = {};
+    Caret caretAfter = {};
+    std::vector<FieldEdit> fields = {};
     std::optional<ProductionEdit> production = std::nullopt;
 
     bool changesParagraphs() const { return !before.empty() || !after.empty(); }

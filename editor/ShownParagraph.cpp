@@ -166,6 +166,8 @@ std::vector<sf::FloatRect> ShownParagraph::underlines() const
 sf::Vector2f ShownParagraph::caretPoint(std::size_t index) const
 {
     index = std::min(index, length);
+    if (index == length && !wrap.hanging.empty() && wrap.hanging.back() > 0) // after the spaces of a break: where the next letter goes
+        return {m_origin.x, m_origin.y + static_cast<float>(wrap.lines()) * Sheet::lineHeight};
     const std::size_t row = wrap.rowOf(index);
     const std::size_t column = index - wrap.lineStart(row);
     return {m_origin.x + static_cast<float>(column) * Sheet::cellWidth, m_origin.y + static_cast<float>(row) * Sheet::lineHeight};

@@ -2,7 +2,8 @@
 // A paragraph's text broken into lines of a fixed number of character cells, as the
 // sheet shows it. A line shows at most lineChars - 1 characters, so that the caret after
 // them still lies inside the line; it breaks after the last space that keeps it below
-// that, the space turning into the line break, or after a hyphen inside a word
+// that, the space turning into the line break (more spaces there hang at the line's end,
+// as the print drops them: no line begins with one, none is a line of its own), or after a hyphen inside a word
 // ("soon-" | "to-be"), where a break is inserted; a hyphen ending a line may take the
 // caret's cell, as it stands in the margin in print. A word longer than a line is cut
 // into chunks of lineChars - 1 characters, each followed by an inserted line break, so
@@ -20,6 +21,7 @@ struct Wrap {
     std::vector<std::uint32_t> lineLengths;    // per line, characters of text incl. a break space
     std::vector<std::uint32_t> lineStarts;     // per line, the text index it starts at
     std::vector<std::uint32_t> insertedBreaks; // text indexes before which a line breaks with no space: a cut, a hyphen
+    std::vector<std::uint32_t> hanging;        // per line, the spaces of its break (the one that is its break among them) hanging at its end
 
     std::size_t lines() const { return lineLengths.size(); }
     std::uint32_t lineStart(std::size_t row) const;

@@ -11,7 +11,11 @@
 
 Platform realPlatform()
 {
-    Platform real{askSaveTargetWithDialog, askOverwriteWithDialog, startProgramWithoutShell, desktopClipboardText};
+    Platform real;
+    real.askSaveTarget = askSaveTargetWithDialog;
+    real.askOverwrite = askOverwriteWithDialog;
+    real.startProgram = startProgramWithoutShell;
+    real.clipboardText = desktopClipboardText;
     const char* lang = std::getenv("LANG");
     real.language = languageOf(lang ? lang : "");
     real.print = printWithDialog;

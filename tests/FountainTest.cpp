@@ -375,7 +375,7 @@ TEST(FountainWriting, AnyScriptComesBackExactly)
                 for (std::size_t at = 0; at < paragraph.text.getSize(); at += 1 + random() % 4)
                     setStyle(paragraph, at, at + 1 + random() % 5, static_cast<std::uint8_t>(random() % 16), true);
             for (std::uint8_t& style : paragraph.styles) // a note's letters carry no emphasis in Fountain
-                style = style & Noted ? Noted : style;
+                style = style & Noted ? std::uint8_t(Noted) : style;
             script.paragraphs.push_back(std::move(paragraph));
         }
         const std::string written = fountainText(script);

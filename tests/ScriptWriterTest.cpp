@@ -184,8 +184,9 @@ TEST(ScriptFileStyles, WrittenNestedAndReadInAnyNesting)
     for (const auto& [bytes, paragraph] : read) {
         const std::optional<Script> script = parseScript(bytes);
         ASSERT_EQ(script.has_value(), paragraph.has_value()) << bytes;
-        if (script)
+        if (script) {
             EXPECT_EQ(script->paragraphs, std::vector<Paragraph>{*paragraph}) << bytes;
+        }
     }
     // A title-page field is plain text: the letters of an element in it stay, its style not.
     const std::optional<Script> titled = parseScript(head + "The <b>Big</b> Fish</div><div>A</div></div></body></html>");

@@ -92,8 +92,8 @@ TEST_F(ShownParagraphTest, RandomTextsKeepDisplayAndLineLengthsInStep)
                 page().setKind(kind);
             setText(text);
             expectConsistent();
-            for (const auto entry : shown().wrap.lineLengths)
-                EXPECT_LE(entry, shown().wrap.lineChars);
+            for (std::size_t row = 0; row < shown().wrap.lines(); ++row) // its cells, the spaces that hang at a break apart
+                EXPECT_LE(shown().wrap.shownCells(row), shown().wrap.lineChars);
         }
     }
 }
@@ -245,6 +245,8 @@ TEST(WrapRules, LinesBreaksAndCounts)
         {"soon-to-be", 7, {5, 5}, {5}},        // after a hyphen, with no space to take
         {"ab -- c", 4, {4, 3}, {4}},           // "ab -" then "- c": between the hyphens of a dash
         {"abcd- x", 5, {6, 1}, {}},            // a hyphen at a line's end takes the caret's cell
+        {"ab   cd", 4, {5, 2}, {}},            // more spaces at a break hang at its line's end, as in print
+        {"abc     ", 4, {8}, {}},              // and at the text's end make no line of their own
     };
     for (const Row& row : rows) {
         const Wrap wrap = wrapText(row.text, row.lineChars);

@@ -2,7 +2,8 @@
 // What every shown paragraph keeps: its display is its text (as the kind shows it) with
 // each line break either in place of a space or inserted inside a cut word or after a
 // hyphen, no line shows more than lineChars - 1 characters (a hyphen at its end may take
-// the caret's cell), and the line lengths add up to the text.
+// the caret's cell, the spaces of a break hang beyond), no line after the first begins
+// with a space, and the line lengths add up to the text.
 
 #include "editor/ShownParagraph.hpp"
 
@@ -31,7 +32,9 @@ inline std::string wrapProblem(const ShownParagraph& p, const Paragraph& paragra
             ++lines, lineLength = 0;
         } else if (shown[d] != shownLetter(paragraph.kind, text[i])) {
             return "display shows another character at " + std::to_string(i);
-        } else if (++lineLength > widest + (lines == 1 ? wrap.hang : 0) + (text[i] == '-' ? 1 : 0)) {
+        } else if (lines > 1 && lineLength == 0 && text[i] == ' ') {
+            return "a line begins with a space";
+        } else if (++lineLength > widest + (lines == 1 ? wrap.hang : 0) + (text[i] == '-' ? 1 : 0) && text[i] != ' ') {
             return "a line shows more than lineChars - 1 characters";
         }
     }

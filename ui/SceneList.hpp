@@ -24,7 +24,7 @@ public:
         std::uint32_t page;     // printed page, from 1
         DivType kind = ::Scene; // or Section, Synopsis
         std::uint8_t level = 0; // a section's
-        sf::String number;      // a heading's own scene number; empty for the count
+        sf::String number = {}; // a heading's own scene number; empty for the count
     };
     static constexpr float left = 15, width = 425;
     static constexpr float rowHeight = 24; // pixels
