@@ -294,7 +294,7 @@ TEST_F(AppRules, ModalDialogsTakeAllInput)
 {
     app->files().fileList.setOpen(true);
     type("z");
-    key(sf::Keyboard::Enter);
+    key(sf::Keyboard::Tab);
     click(800, 30);
     EXPECT_TRUE(currentParagraph().text.isEmpty());
     EXPECT_EQ(page().size(), 1u);

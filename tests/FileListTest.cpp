@@ -1,6 +1,8 @@
 #include "TestSupport.hpp"
 #include "files/TextCodec.hpp"
 
+#include <regex>
+
 class FileListTest : public AppTest {
 protected:
     void touch(const std::string& name) { writeBytes(folder / "user" / name, "x"); }
@@ -44,7 +46,7 @@ TEST_F(FileListTest, ListsStemsSortedWithoutTheTemplateOrHiddenFiles)
     list().setOpen(true);
     entryLabelled(L"two\u00b6lines");
     entryLabelled("tab here");
-    entryLabelled(sf::String(std::string(18, 'a')) + sf::String(L"\u2026") + sf::String(std::string(18, 'a') + "Z"));
+    entryLabelled(sf::String(std::string(12, 'a')) + sf::String(L"\u2026") + sf::String(std::string(12, 'a') + "Z"));
 }
 
 TEST_F(FileListTest, AnEmptyFolderListsOnlyEmpty)
@@ -127,20 +129,44 @@ TEST_F(FileListTest, DeleteRemovesNothing)
     EXPECT_TRUE(std::filesystem::exists(folder / "user" / "act1.html"));
 }
 
-TEST_F(FileListTest, ALongListScrollsSoItsLastEntriesCanBeReached)
+// A list longer than the window scrolls its rows, its buttons in view; Home, End and the
+// first letters of a name choose, Return or a double-click opens; each row says when its
+// file was saved.
+TEST_F(FileListTest, ALongListScrollsAndTheKeysChooseAndOpen)
 {
     for (int i = 0; i < 30; ++i)
         touch("script" + std::to_string(100 + i) + ".html");
+    save("zebra", "INT. ZOO");
     list().setOpen(true);
+    const float bottom = list().background.getPosition().y + list().background.getSize().y;
+    EXPECT_LE(bottom, 1000.f) << "the panel fits the window";
+    EXPECT_LT(list().openButton.rect.top, bottom);
+    EXPECT_EQ(list().entries.back().rect.height, 0.f) << "out of view";
     for (int i = 0; i < 100; ++i)
         send(ev::wheel(-1));
-    const float bottom = 300 + list().background.getSize().y;
-    const float viewBottom = list().view.getCenter().y + list().view.getSize().y / 2;
-    EXPECT_GE(viewBottom, bottom);
-    EXPECT_LT(viewBottom, bottom + 40);
-    for (int i = 0; i < 100; ++i)
-        send(ev::wheel(1));
-    EXPECT_EQ(list().view.getCenter().y, 500);
+    EXPECT_GT(list().entries.back().rect.top, list().entries.front().rect.top);
+    EXPECT_LE(list().entries.back().rect.top + 40, list().openButton.rect.top);
+    type("scr");
+    EXPECT_EQ(list().selected, 1);
+    type("ipt12");
+    EXPECT_EQ(list().selected, 21);
+    key(sf::Keyboard::Home);
+    EXPECT_EQ(list().selected, 0);
+    key(sf::Keyboard::End);
+    EXPECT_EQ(toUtf8(list().entries[static_cast<std::size_t>(list().selected)].label.getString()), "zebra");
+    EXPECT_TRUE(std::regex_match(toUtf8(list().saved.back().getString()), std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]")));
+    setText("");
+    key(sf::Keyboard::Enter);
+    EXPECT_FALSE(list().isOpen());
+    EXPECT_EQ(currentParagraph().text, "INT. ZOO");
+
+    list().setOpen(true);
+    key(sf::Keyboard::End);
+    const int y = static_cast<int>(list().entries.back().rect.top + 20);
+    click(960, y);
+    EXPECT_TRUE(list().isOpen()) << "one press chooses";
+    click(960, y);
+    EXPECT_FALSE(list().isOpen()) << "a second at once opens";
 }
 
 // Fountain and Final Draft files come after the scripts; each opens as its own kind and is

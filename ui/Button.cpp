@@ -47,10 +47,15 @@ void Button::setup(const sf::String& text, float x, float y, float width, float 
     placeWidget(*this, label, x, y, width, height);
 }
 
+void Button::restyle()
+{
+    shape.setFillColor(hovered ? buttonHover : buttonFill);
+}
+
 void Button::handleEvent(const sf::Event& event)
 {
     clicked = false;
-    shape.setFillColor(hovered ? buttonHover : buttonFill);
+    restyle();
     if (event.type == sf::Event::MouseButtonPressed) {
         if (hits(event.mouseButton.x, event.mouseButton.y)) {
             shape.setFillColor(buttonPressed);

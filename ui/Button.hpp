@@ -13,6 +13,8 @@ public:
     Button();
     void setup(const sf::String& text, float x, float y, float width, float height);
     void handleEvent(const sf::Event& event) override;
+    // Its fill as the pointer over it or not asks.
+    void restyle();
 
     sf::Text label;
     bool clicked = false;

@@ -4,6 +4,7 @@
 #include "ui/Button.hpp"
 #include "ui/Group.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,7 +23,11 @@ struct OpenChoice {
 };
 
 // The dialog that lists the scripts of the user folder under a first entry "Empty" and
-// opens the chosen one. Choosing takes a press on an entry, then one on "Open". An entry
+// opens the chosen one: a press on an entry, then one on "Open"; a double-click; or Return
+// on the chosen entry, which Up, Down, Page Up, Page Down, Home, End and typing the first
+// letters of a name choose. It fits the window whatever the number of entries: the rows
+// scroll (the wheel, the bar at their right) and the buttons stay in view. Each row says
+// when its file was last saved. An entry
 // that cannot be opened keeps the list open with a line that says so. Recovery copies
 // left by a program that ended without saving come first, one entry each (a copy that
 // another running program holds is not listed); Fountain files come last as
@@ -47,6 +52,9 @@ public:
     // with how many such places: marked in the list.
     std::map<std::string, std::size_t> importProblems;
     std::vector<Button> entries;        // the recovered copies, one per name, the Fountain and Final Draft files
+    std::vector<sf::Text> saved;        // beside each entry, when its file was last saved
+    std::size_t first = 0;              // the first entry in view
+    std::size_t shownRows = 0;          // the entries in view
     Button openButton;
     Button deleteButton;
     sf::Text message; // why the last entry could not be opened; empty otherwise
@@ -60,6 +68,18 @@ private:
     void onMouseButtonPressed();
     OpenChoice choice(std::size_t entry) const;
     sf::FloatRect entryRect(std::size_t entry) const;
-    // Scrolls a list taller than the window, keeping its top and bottom reachable.
+    // The rows in view, the panel and its buttons placed to fit the window.
+    void layout();
+    void scrollTo(std::size_t entry);
+    void choose(std::size_t entry);
+    void openChosen();
+    void onKey(sf::Keyboard::Key key);
+    void onTyped(sf::Uint32 letter);
     void onWheel(float delta);
+
+    float m_top = 300; // the panel's top
+    sf::RectangleShape m_bar, m_thumb; // the scroll bar, while some entries are out of view
+    std::string m_typed;               // the letters typed to find a name, while typing goes on
+    std::chrono::steady_clock::time_point m_lastTyped, m_lastPress;
+    std::int32_t m_pressed = -1;       // the entry the last press chose, for a double-click
 };
