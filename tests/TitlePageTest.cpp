@@ -1,4 +1,5 @@
 #include "TestSupport.hpp"
+#include "files/TextCodec.hpp"
 
 using TitlePageTest = AppTest;
 
@@ -39,14 +40,19 @@ TEST_F(TitlePageTest, ALongLineIsCutAtItsBoxsEdge)
 {
     app->titlePage().setOpen(true);
     app->document().setField(Field::Source, std::string(60, 'W'));
+    app->document().setField(Field::Contact, fromUtf8("Jane Writer\n1234 Long Avenue, Apartment 56, Springfield, Illinois 62704"));
     app->render();
     const sf::Image frame = captureFrame(*app);
-    int bright = 0; // text pixels between the box's right edge (442) and the panel's (455)
-    for (unsigned x = 446; x < 455; ++x)
-        for (unsigned y = 345; y < 375; ++y)
-            bright += frame.getPixel(x, y).r > 200;
-    EXPECT_EQ(bright, 0);
-    EXPECT_GT(frame.getPixel(30, 360).r + frame.getPixel(31, 360).r + frame.getPixel(32, 360).r, 0); // the text itself shows
+    for (const Field field : {Field::Source, Field::Contact}) {
+        const sf::FloatRect box = app->titlePage().box(field).rect;
+        int bright = 0; // text pixels between the box's right edge (442) and the panel's (455)
+        for (unsigned x = 446; x < 455; ++x)
+            for (unsigned y = static_cast<unsigned>(box.top) + 5; y < static_cast<unsigned>(box.top + box.height) - 5; ++y)
+                bright += frame.getPixel(x, y).r > 200;
+        EXPECT_EQ(bright, 0) << static_cast<int>(field);
+        const unsigned y = static_cast<unsigned>(box.top + box.height / 2);
+        EXPECT_GT(frame.getPixel(30, y).r + frame.getPixel(31, y).r + frame.getPixel(32, y).r, 0) << "the text itself shows";
+    }
 }
 
 // The template's words are selected by the first click into their box, so typing replaces them.
