@@ -322,8 +322,8 @@ void typingWithSpelling(benchmark::State& state)
     state.SetLabel(on ? "spelling on" : "spelling off");
 }
 
-// A letter and a Backspace, each with its frame, at a size, with no revision set marking
-// changes (0) or with Blue marking each (1).
+// A letter and a Backspace at a size, with no revision set marking changes (0) or with
+// Blue marking each (1); with range(2), each with its frame.
 void typingWithMarks(benchmark::State& state)
 {
     App& app = theApp();
@@ -335,8 +335,15 @@ void typingWithMarks(benchmark::State& state)
         app.document().setProduction(blue);
     }
     caretInTheMiddle(app, 5);
-    typeAndRubOutAtCaret(state, app);
-    state.SetLabel(state.range(1) ? "marking" : "not marking");
+    if (state.range(2) == 1) {
+        typeAndRubOutAtCaret(state, app);
+    } else {
+        for (auto _ : state) {
+            send(app, ev::textEntered('a'));
+            send(app, ev::keyPressed(sf::Keyboard::BackSpace));
+        }
+    }
+    state.SetLabel(std::string(state.range(1) ? "marking" : "not marking") + (state.range(2) ? ", frames" : ""));
 }
 
 // The first frame of Big Fish in a window that shows it whole, every paragraph checked
@@ -695,7 +702,7 @@ BENCHMARK(typeInOneLongParagraph)->Arg(100)->Arg(1000)->Unit(benchmark::kMillise
 BENCHMARK(openBigFish)->Unit(benchmark::kMillisecond);
 BENCHMARK(typeJournaled)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(typingWithSpelling)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
-BENCHMARK(typingWithMarks)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(typingWithMarks)->ArgsProduct({{10000}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(spellingFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(nextMisspelling)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportPdfSizes)->Arg(1000)->Arg(3000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -141,7 +141,10 @@ void Document::changeCurrent(Paragraph changed, std::uint32_t index, Action acti
     const Caret before = m_caret;
     m_caret.index = index;
     m_anchor = m_caret;
-    commitOne(action, {before.paragraph, {currentParagraph()}, {std::move(changed)}, before, m_caret, {}}, typed);
+    ScriptEdit edit{before.paragraph, {}, {}, before, m_caret, {}};
+    edit.before.push_back(currentParagraph());
+    edit.after.push_back(std::move(changed)); // moved, where a list to initialise it from would be copied
+    commitOne(action, std::move(edit), typed);
 }
 
 Paragraph Document::withoutSelection(std::uint32_t& index) const

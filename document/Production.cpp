@@ -49,16 +49,18 @@ bool sameText(const Paragraph& a, const Paragraph& b)
 std::size_t commonPrefix(const sf::String& a, const sf::String& b)
 {
     const std::size_t n = std::min(a.getSize(), b.getSize());
+    const sf::Uint32 *x = a.getData(), *y = b.getData();
     std::size_t i = 0;
-    while (i < n && a[i] == b[i])
+    while (i < n && x[i] == y[i])
         ++i;
     return i;
 }
 
 std::size_t commonSuffix(const sf::String& a, const sf::String& b, std::size_t most)
 {
+    const sf::Uint32 *x = a.getData() + a.getSize(), *y = b.getData() + b.getSize();
     std::size_t i = 0;
-    while (i < most && a[a.getSize() - 1 - i] == b[b.getSize() - 1 - i])
+    while (i < most && x[-1 - static_cast<std::ptrdiff_t>(i)] == y[-1 - static_cast<std::ptrdiff_t>(i)])
         ++i;
     return i;
 }

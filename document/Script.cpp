@@ -132,18 +132,22 @@ void append(Paragraph& paragraph, const Paragraph& piece)
 
 void insertText(Paragraph& paragraph, std::size_t at, const sf::String& text, std::uint8_t style)
 {
-    at = std::min<std::size_t>(at, paragraph.text.getSize());
-    if (style != Plain || paragraph.styled() || !paragraph.revisions.empty()) {
-        spell(paragraph);
+    // Plain, unmarked letters into a paragraph without styles or marks leave it so: its
+    // vectors are touched only when they hold something.
+    const std::size_t size = paragraph.text.getSize();
+    at = std::min(at, size);
+    if (style != Plain || paragraph.styled()) {
+        paragraph.styles.resize(size, Plain);
         paragraph.styles.insert(paragraph.styles.begin() + static_cast<std::ptrdiff_t>(at), text.getSize(), style);
-        if (!paragraph.revisions.empty())
-            paragraph.revisions.insert(paragraph.revisions.begin() + static_cast<std::ptrdiff_t>(at), text.getSize(), 0);
+    }
+    if (!paragraph.revisions.empty()) {
+        paragraph.revisions.resize(size, 0);
+        paragraph.revisions.insert(paragraph.revisions.begin() + static_cast<std::ptrdiff_t>(at), text.getSize(), 0);
     }
     for (PageStart& start : paragraph.pageStarts) // a page beginning after the place begins later in the text
         if (start.index > at)
             start.index += static_cast<std::uint32_t>(text.getSize());
     paragraph.text.insert(at, text);
-    tidy(paragraph);
 }
 
 void eraseText(Paragraph& paragraph, std::size_t from, std::size_t to)
@@ -151,15 +155,14 @@ void eraseText(Paragraph& paragraph, std::size_t from, std::size_t to)
     to = std::min<std::size_t>(to, paragraph.text.getSize());
     if (from >= to)
         return;
-    if (paragraph.styled() || !paragraph.revisions.empty()) {
-        spell(paragraph);
-        auto cut = [&](std::vector<std::uint8_t>& values) {
-            if (!values.empty())
-                values.erase(values.begin() + static_cast<std::ptrdiff_t>(from), values.begin() + static_cast<std::ptrdiff_t>(to));
-        };
-        cut(paragraph.styles);
-        cut(paragraph.revisions);
-    }
+    auto cut = [&](std::vector<std::uint8_t>& values) {
+        if (values.empty())
+            return;
+        values.resize(paragraph.text.getSize(), 0);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(from), values.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    cut(paragraph.styles);
+    cut(paragraph.revisions);
     for (PageStart& start : paragraph.pageStarts)
         if (start.index > from)
             start.index = static_cast<std::uint32_t>(start.index >= to ? start.index - (to - from) : from);
@@ -174,7 +177,8 @@ void setRevision(Paragraph& paragraph, std::size_t from, std::size_t to, std::ui
         return;
     paragraph.revisions.resize(paragraph.text.getSize(), 0);
     std::fill(paragraph.revisions.begin() + static_cast<std::ptrdiff_t>(from), paragraph.revisions.begin() + static_cast<std::ptrdiff_t>(to), set);
-    tidy(paragraph);
+    if (set == 0)
+        tidy(paragraph);
 }
 
 void setStyle(Paragraph& paragraph, std::size_t from, std::size_t to, std::uint8_t bits, bool on)

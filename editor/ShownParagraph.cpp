@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -33,29 +34,22 @@ sf::Color kindColour(DivType kind)
 
 const sf::Color revisedColour(31, 95, 191); // a revision set of no colour of its own
 
-// The colour of each revision set the paragraph's letters were changed in, after the
-// three of its kind and styles; for each letter, the place of its colour among them.
-std::vector<std::uint8_t> revisionTones(const Paragraph& paragraph, const std::vector<RevisionSet>* sets, std::vector<sf::Color>& colours)
+// The colour of a revision set (by id) among the paragraph's colours, added the first time
+// a letter of it is met.
+std::uint8_t toneOfSet(std::uint8_t id, const std::vector<RevisionSet>* sets, std::vector<sf::Color>& colours,
+                       std::array<std::uint8_t, 256>& tones)
 {
-    std::vector<std::uint8_t> tones(paragraph.revisions.size(), 0);
-    std::vector<std::uint8_t> seen; // the sets in the order met
-    for (std::size_t i = 0; i < paragraph.revisions.size(); ++i) {
-        const std::uint8_t id = paragraph.revisions[i];
-        if (id == 0)
-            continue;
-        auto found = std::find(seen.begin(), seen.end(), id);
-        if (found == seen.end()) {
-            seen.push_back(id);
-            found = seen.end() - 1;
-            sf::Color colour = revisedColour;
-            for (const RevisionSet& set : sets ? *sets : std::vector<RevisionSet>{})
-                if (set.id == id && set.colour != 0)
-                    colour = sf::Color(set.colour >> 16 & 0xFF, set.colour >> 8 & 0xFF, set.colour & 0xFF);
-            colours.push_back(colour);
-        }
-        tones[i] = static_cast<std::uint8_t>(3 + (found - seen.begin()));
+    if (id == 0)
+        return 0;
+    if (tones[id] == 0) {
+        sf::Color colour = revisedColour;
+        for (const RevisionSet& set : sets ? *sets : std::vector<RevisionSet>{})
+            if (set.id == id && set.colour != 0)
+                colour = sf::Color(set.colour >> 16 & 0xFF, set.colour >> 8 & 0xFF, set.colour & 0xFF);
+        tones[id] = static_cast<std::uint8_t>(colours.size());
+        colours.push_back(colour);
     }
-    return tones;
+    return tones[id];
 }
 } // namespace
 
@@ -66,9 +60,13 @@ ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const S
       m_typeface(&faces)
 {
     const sf::String& text = paragraph.text;
-    m_colours = {kindColour(kind), noteColour, bonedColour};
-    const std::vector<std::uint8_t> revised = revisionTones(paragraph, sets, m_colours);
-    const bool styled = paragraph.styled() || !revised.empty();
+    const bool styled = paragraph.styled() || !paragraph.revisions.empty();
+    std::array<std::uint8_t, 256> setTones{}; // each revision set's colour among m_colours, 0 until met
+    if (styled) { // the colours a styled paragraph is drawn in, a face at a time
+        m_colours = {kindColour(kind), noteColour, bonedColour};
+        m_styles.reserve(text.getSize() + wrap.insertedBreaks.size());
+        m_tones.reserve(text.getSize() + wrap.insertedBreaks.size());
+    }
     std::basic_string<sf::Uint32> shown;
     shown.reserve(text.getSize() + wrap.insertedBreaks.size());
     std::size_t at = 0;
@@ -80,8 +78,7 @@ ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const S
             if (styled) {
                 const std::uint8_t style = paragraph.styleAt(at + k);
                 m_styles.push_back(style);
-                const std::uint8_t revision = at + k < revised.size() ? revised[at + k] : 0;
-                m_tones.push_back(style & Noted ? 1 : style & Boned ? 2 : revision);
+                m_tones.push_back(style & Noted ? 1 : style & Boned ? 2 : toneOfSet(paragraph.revisionAt(at + k), sets, m_colours, setTones));
             }
         }
         at += count;
