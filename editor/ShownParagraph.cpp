@@ -60,12 +60,12 @@ ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const S
       m_typeface(&faces)
 {
     const sf::String& text = paragraph.text;
-    const bool styled = paragraph.styled() || !paragraph.revisions.empty();
-    std::array<std::uint8_t, 256> setTones{}; // each revision set's colour among m_colours, 0 until met
-    if (styled) { // the colours a styled paragraph is drawn in, a face at a time
-        m_colours = {kindColour(kind), noteColour, bonedColour};
+    const bool styled = paragraph.styled();
+    if (styled)
         m_styles.reserve(text.getSize() + wrap.insertedBreaks.size());
-        m_tones.reserve(text.getSize() + wrap.insertedBreaks.size());
+    if (!paragraph.revisions.empty()) { // their colours are found when first drawn
+        m_revisions = paragraph.revisions;
+        m_sets = sets;
     }
     std::basic_string<sf::Uint32> shown;
     shown.reserve(text.getSize() + wrap.insertedBreaks.size());
@@ -75,20 +75,15 @@ ShownParagraph::ShownParagraph(const Paragraph& paragraph, Column where, const S
         const std::uint32_t count = wrap.lineLengths[row];
         for (std::uint32_t k = 0; k < count; ++k) {
             shown.push_back(shownLetter(kind, text[at + k]));
-            if (styled) {
-                const std::uint8_t style = paragraph.styleAt(at + k);
-                m_styles.push_back(style);
-                m_tones.push_back(style & Noted ? 1 : style & Boned ? 2 : toneOfSet(paragraph.revisionAt(at + k), sets, m_colours, setTones));
-            }
+            if (styled)
+                m_styles.push_back(paragraph.styleAt(at + k));
         }
         at += count;
         if (row + 1 < wrap.lines()) {
             if (wrap.endsInCut(row)) {
                 shown.push_back('\n');
-                if (styled) {
+                if (styled)
                     m_styles.push_back(Plain);
-                    m_tones.push_back(0);
-                }
             } else if (count > 0) {
                 shown.back() = '\n';
             }
@@ -233,17 +228,39 @@ void ShownParagraph::drawPageBreak(sf::RenderTarget& target, sf::RenderStates st
     target.draw(label, states);
 }
 
+// Each shown letter's colour among the paragraph's: the kind's, a note's, a boned
+// letter's, or that of the revision set it was changed in.
+void ShownParagraph::colourLetters() const
+{
+    m_colours = {kindColour(kind), noteColour, bonedColour};
+    std::array<std::uint8_t, 256> setTones{}; // each set's colour among them, 0 until met
+    if (m_styles.empty())
+        m_styles.assign(m_shown.getSize(), Plain);
+    m_tones.assign(m_shown.getSize(), 0);
+    std::size_t at = 0, d = 0; // the text's index, the display's
+    for (std::size_t row = 0; row < wrap.lines(); ++row) {
+        for (std::uint32_t k = 0; k < wrap.lineLengths[row] && d < m_tones.size(); ++k, ++d) {
+            const std::uint8_t style = m_styles[d], set = at + k < m_revisions.size() ? m_revisions[at + k] : 0;
+            m_tones[d] = style & Noted ? 1 : style & Boned ? 2 : toneOfSet(set, m_sets, m_colours, setTones);
+        }
+        at += wrap.lineLengths[row];
+        if (row + 1 < wrap.lines() && wrap.endsInCut(row))
+            ++d; // the break inserted in a cut word
+    }
+}
+
 // A styled paragraph is drawn a face at a time; every face has the same advance, so the
 // letters stand where the plain text would put them.
 void ShownParagraph::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     if (kind == PageBreak && m_typeface->regular())
         drawPageBreak(target, states);
-    if (m_styles.empty()) {
+    if (m_styles.empty() && m_revisions.empty()) {
         target.draw(display(), states);
         return;
     }
     if (m_faces.empty()) {
+        colourLetters();
         const bool boldKind = m_sheet.of(kind, column).bold, italicKind = kind == Synopsis;
         for (std::size_t face = 0; face < 4 * m_colours.size(); ++face) { // bold and italic as bits, then the colour
             sf::String letters = m_shown;

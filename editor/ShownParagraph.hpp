@@ -60,9 +60,14 @@ private:
     SheetLayout m_sheet;
     const Faces* m_typeface;
     sf::String m_shown;                // the letters as shown, a line feed at each break
-    std::vector<std::uint8_t> m_styles; // the style of each of them; empty when all are plain and unrevised
-    std::vector<std::uint8_t> m_tones;  // with them, each one's colour among `m_colours`
-    std::vector<sf::Color> m_colours;   // the kind's, a note's, a boned letter's, each revision set's in the paragraph
+    mutable std::vector<std::uint8_t> m_styles; // the style of each of them; empty when all are plain
+    std::vector<std::uint8_t> m_revisions;       // the paragraph's revision marks, a letter each; empty when none
+    const std::vector<RevisionSet>* m_sets = nullptr;
+    // Made when first drawn: each shown letter's colour among m_colours (the kind's, a note's,
+    // a boned letter's, each revision set's in the paragraph).
+    mutable std::vector<std::uint8_t> m_tones;
+    mutable std::vector<sf::Color> m_colours;
+    void colourLetters() const;
     sf::Vector2f m_origin;
     mutable std::unique_ptr<sf::Text> m_text; // made when first drawn
     mutable std::vector<sf::Text> m_faces;    // of a styled paragraph, a text a face, when first drawn
