@@ -99,8 +99,8 @@ void markRevisions(const std::vector<Paragraph>& before, std::vector<Paragraph>&
     std::size_t from = 0, to = after[last].text.getSize();
     if (changedBefore && before[lead].kind == after[first].kind)
         from = commonPrefix(before[lead].text, after[first].text);
-    const Paragraph& lastBefore = before[nb - 1 - trail];
-    if (changedBefore && lastBefore.kind == after[last].kind) {
+    if (changedBefore && before[nb - 1 - trail].kind == after[last].kind) {
+        const Paragraph& lastBefore = before[nb - 1 - trail];
         std::size_t most = std::min(lastBefore.text.getSize(), after[last].text.getSize());
         if (first == last) // the prefix's letters are not the suffix's too
             most -= std::min(most, from);
