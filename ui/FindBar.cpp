@@ -11,7 +11,7 @@ constexpr float firstRow = FindBar::top + 8, secondRow = firstRow + rowHeight + 
 constexpr float boxLeft = left + 100, boxWidth = 330;
 constexpr unsigned labelSize = 18;
 
-void setLabel(sf::Text& text, const Faces& faces, const sf::String& string, float x, float y)
+void placeLabel(sf::Text& text, const Faces& faces, const sf::String& string, float x, float y)
 {
     if (faces.regular())
         text.setFont(*faces.regular());
@@ -30,8 +30,8 @@ FindBar::FindBar(const sf::RenderTarget& window, const Faces& faces) : Group(win
     for (Widget* widget : std::initializer_list<Widget*>{&findBox, &replaceBox, &matchCase, &wholeWords, &previous, &next,
                                                          &replace, &replaceAll})
         widget->bind(window, view, faces);
-    setLabel(findLabel, faces, "Find", left + 5, firstRow + 9);
-    setLabel(replaceLabel, faces, "Replace", left + 5, secondRow + 9);
+    placeLabel(findLabel, faces, "Find", left + 5, firstRow + 9);
+    placeLabel(replaceLabel, faces, "Replace", left + 5, secondRow + 9);
     findBox.setRect(boxLeft, firstRow, boxWidth, rowHeight);
     replaceBox.setRect(boxLeft, secondRow, boxWidth, rowHeight);
     const sf::String matchText = "Match case", wholeText = "Whole words";
@@ -42,7 +42,7 @@ FindBar::FindBar(const sf::RenderTarget& window, const Faces& faces) : Group(win
     next.setup("Next", x + 130, secondRow, 80, rowHeight);
     replace.setup("Replace", x + 220, secondRow, 110, rowHeight);
     replaceAll.setup("Replace all", x + 340, secondRow, 150, rowHeight);
-    setLabel(status, faces, "", x + 330, firstRow + 9);
+    placeLabel(status, faces, "", x + 330, firstRow + 9);
     setOpen(false);
 }
 

@@ -50,6 +50,16 @@ void Group::applyDialogLook(float height, const sf::Color& outline)
 
 // A message longer than a line puts its reason, after the last ": ", on a second line;
 // one without a reason goes on at its last space that fits.
+void Group::setLabel(sf::Text& label, const sf::String& letters, unsigned size, float x, float y) const
+{
+    if (faces.regular())
+        label.setFont(*faces.regular());
+    label.setCharacterSize(size);
+    label.setFillColor(sf::Color::White);
+    label.setString(letters);
+    label.setPosition(x, y);
+}
+
 void Group::setDialogMessage(sf::Text& line, const sf::String& text, float top) const
 {
     auto fitted = [](const sf::String& part) {

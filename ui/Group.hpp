@@ -51,6 +51,8 @@ protected:
     // longer one says why after a ": " (else it breaks at a space); a line longer than
     // the dialog is shortened in its middle.
     void setDialogMessage(sf::Text& line, const sf::String& text, float top) const;
+    // A panel's label: white, in the regular face, at a size (pixels) and a place.
+    void setLabel(sf::Text& label, const sf::String& letters, unsigned size, float x, float y) const;
     // Sets the view and draws the background; false while the panel is hidden.
     bool drawBackground(sf::RenderTarget& target) const;
 

@@ -7,7 +7,6 @@
 namespace {
 const sf::Color panelFill(40, 40, 60, 255);
 const sf::Color panelOutline(10, 10, 15, 255);
-const sf::Color labelColour(255, 255, 255, 255);
 const sf::Color markerColour(255, 200, 255, 255);
 constexpr float panelLeft = 620, panelTop = 200, panelWidth = 680, panelHeight = 530; // pixels
 constexpr float rowTop = 270, rowStep = 90, buttonsBelowLabel = 34, buttonHeight = 40;
@@ -35,15 +34,6 @@ std::size_t chosen(const Settings& settings, std::size_t row)
     }
 }
 
-void setText(sf::Text& text, const Faces& faces, const sf::String& letters, unsigned size, float x, float y)
-{
-    if (faces.regular())
-        text.setFont(*faces.regular());
-    text.setCharacterSize(size);
-    text.setFillColor(labelColour);
-    text.setString(letters);
-    text.setPosition(x, y);
-}
 } // namespace
 
 PreferencesPanel::PreferencesPanel(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces)
@@ -53,12 +43,12 @@ PreferencesPanel::PreferencesPanel(const sf::RenderTarget& window, const Faces& 
     background.setFillColor(panelFill);
     background.setOutlineThickness(3);
     background.setOutlineColor(panelOutline);
-    setText(m_title, faces, "Preferences", titleSize, buttonsLeft, panelTop + 20);
+    setLabel(m_title, "Preferences", titleSize, buttonsLeft, panelTop + 20);
     m_marker.setSize({6, buttonHeight});
     m_marker.setFillColor(markerColour);
     for (std::size_t r = 0; r < rows; ++r) {
         const float top = rowTop + r * rowStep;
-        setText(m_labels[r], faces, labels[r], labelSize, buttonsLeft, top);
+        setLabel(m_labels[r], labels[r], labelSize, buttonsLeft, top);
         const std::size_t n = names[r].size();
         const float width = (buttonsWidth - buttonGap * (n - 1)) / n;
         choices[r].resize(n);

@@ -9,7 +9,6 @@
 namespace {
 const sf::Color panelFill(40, 40, 60, 255);
 const sf::Color panelOutline(10, 10, 15, 255);
-const sf::Color labelColour(255, 255, 255, 255);
 const sf::Color markerColour(255, 200, 255, 255);
 constexpr float panelLeft = 620, panelTop = 200, panelWidth = 680, panelHeight = 530; // pixels
 constexpr float rowTop = 270, rowStep = 90, buttonsBelowLabel = 34, buttonHeight = 40;
@@ -26,15 +25,6 @@ const std::array<std::vector<sf::String>, ProductionPanel::rows> names = {{
 }};
 const sf::String asked = "Clear every mark? Return: yes, Escape: no";
 
-void setText(sf::Text& text, const Faces& faces, const sf::String& letters, unsigned size, float x, float y)
-{
-    if (faces.regular())
-        text.setFont(*faces.regular());
-    text.setCharacterSize(size);
-    text.setFillColor(labelColour);
-    text.setString(letters);
-    text.setPosition(x, y);
-}
 } // namespace
 
 ProductionPanel::ProductionPanel(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces)
@@ -44,12 +34,12 @@ ProductionPanel::ProductionPanel(const sf::RenderTarget& window, const Faces& fa
     background.setFillColor(panelFill);
     background.setOutlineThickness(3);
     background.setOutlineColor(panelOutline);
-    setText(m_title, faces, "Production", titleSize, buttonsLeft, panelTop + 20);
+    setLabel(m_title, "Production", titleSize, buttonsLeft, panelTop + 20);
     m_marker.setSize({6, buttonHeight});
     m_marker.setFillColor(markerColour);
     for (std::size_t r = 0; r < rows; ++r) {
         const float top = rowTop + static_cast<float>(r) * rowStep;
-        setText(m_labels[r], faces, labels[r], labelSize, buttonsLeft, top);
+        setLabel(m_labels[r], labels[r], labelSize, buttonsLeft, top);
         const std::size_t n = names[r].size();
         const float width = (buttonsWidth - buttonGap * static_cast<float>(n - 1)) / static_cast<float>(n);
         choices[r].resize(n);
