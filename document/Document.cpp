@@ -6,6 +6,7 @@
 #include "document/Document.hpp"
 
 #include "document/Editing.hpp"
+#include "document/Outline.hpp"
 #include "document/Production.hpp"
 
 #include <algorithm>
@@ -408,4 +409,38 @@ void Document::takeBack(const Step& step, bool undo)
     }
     m_caret = m_anchor = clamped(m_script.paragraphs, step.changesParagraphs() ? (undo ? step.caretBefore() : step.caretAfter()) : m_caret);
     noteSaved(step.edits, undo);
+}
+
+bool Document::moveScene(std::uint32_t heading, std::uint32_t before)
+{
+    std::vector<ScriptEdit> edits = sceneMove(m_script.paragraphs, heading, before, m_caret);
+    if (edits.empty())
+        return false;
+    const Caret at = edits.back().caretAfter;
+    m_caret = m_anchor = at;
+    commit(Action::MoveScene, std::move(edits));
+    m_caret = m_anchor = at; // the script was shorter between the two edits
+    return true;
+}
+
+void Document::setSynopsis(std::uint32_t heading, const sf::String& text)
+{
+    if (heading >= size())
+        return;
+    const std::uint32_t under = heading + 1;
+    const bool has = under < size() && paragraph(under).kind == Synopsis;
+    const sf::String line = singleLine(text);
+    if (!has && line.isEmpty())
+        return;
+    ScriptEdit edit{under, {}, {}, m_caret, {}, {}};
+    if (has)
+        edit.before.push_back(paragraph(under));
+    if (!line.isEmpty()) {
+        Paragraph now = has ? paragraph(under) : Paragraph(Synopsis);
+        eraseText(now, 0, now.text.getSize());
+        insertText(now, 0, line, Plain);
+        edit.after.push_back(std::move(now));
+    }
+    m_caret = m_anchor = edit.caretAfter = {line.isEmpty() ? heading : under, static_cast<std::uint32_t>(line.getSize())};
+    commitOne(has && !line.isEmpty() ? Action::Typing : Action::Other, std::move(edit));
 }

@@ -118,6 +118,13 @@ public:
     void setField(Field field, const sf::String& text);
     // How the script is kept in production: its revision sets, the current one, locks.
     void setProduction(const Production& production);
+    // Moves the scene whose heading is at `heading` to stand before paragraph `before` (a
+    // heading, a section or the end), as one step, the caret at its heading; false when it
+    // would not move.
+    bool moveScene(std::uint32_t heading, std::uint32_t before);
+    // The synopsis of the scene or section at `heading` becomes `text`: the one under it
+    // changed (gone when `text` is empty), or one put in under it. Steps of typing.
+    void setSynopsis(std::uint32_t heading, const sf::String& text);
     // Bold, italic or underline over the selection (on when any selected letter lacks it,
     // off when all have it), or, with nothing selected, for the letters typed next.
     void toggleStyle(std::uint8_t bits);

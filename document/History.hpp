@@ -15,7 +15,7 @@
 
 // The writer's action that made a change; it decides which changes merge into one step.
 // An accepted completion joins the typing it completes.
-enum class Action { Typing, Complete, Deleting, Paste, Cut, NewParagraph, RemoveParagraph, KindChange, TitlePage, Replace, Other, Production };
+enum class Action { Typing, Complete, Deleting, Paste, Cut, NewParagraph, RemoveParagraph, KindChange, TitlePage, Replace, Other, Production, MoveScene };
 
 struct Step {
     Action action = Action::Other;

@@ -6,6 +6,8 @@
 //   sheets       the page's lines, its number, the cue again and the scene numbers
 #include "files/PrintSheet.hpp"
 
+#include "document/Outline.hpp"
+
 #include "document/Production.hpp"
 #include "files/Fdx.hpp"
 #include "files/TextCodec.hpp"
@@ -206,10 +208,7 @@ std::vector<PrintSheet> printSheets(const Script& script, const Pagination& pagi
     else if (!script.titlePage().empty())
         sheets.push_back(titlePage(script, paper, layout));
     // Each heading's number: its own, or its count as the scene list counts them.
-    std::vector<sf::String> sceneNumber(script.paragraphs.size());
-    for (std::uint32_t i = 0, scenes = 0; i < script.paragraphs.size(); ++i)
-        if (const Paragraph& p = script.paragraphs[i]; p.kind == Scene && ++scenes)
-            sceneNumber[i] = p.number.isEmpty() ? sf::String(std::to_string(scenes)) : p.number;
+    const std::vector<sf::String> sceneNumber = sceneNumbers(script.paragraphs);
     const std::vector<std::vector<sf::String>> notes =
         options.notes == PrintedNotes::AtFoot ? notesByPage(script, pagination) : std::vector<std::vector<sf::String>>();
     const Production& production = script.production;

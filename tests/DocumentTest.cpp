@@ -73,6 +73,14 @@ TEST(DocumentTest, EachCommandMakesItsEditAndUndoTakesItBack)
          {{Directorial, "Rain", {Plain, Bold, Bold, Plain}}}, {0, 1}},
         {"a pair", {{Name, "A"}, {Speech, "x"}, {Name, "B"}, {Speech, "y"}}, {3, 0}, {3, 0}, [](Document& d) { d.toggleDual(); },
          {{Name, "A"}, {Speech, "x"}, {Name, "B", {}, true}, {Speech, "y"}}, {3, 0}},
+        {"a scene moved above the one before", {{Scene, "ONE"}, {Directorial, "a"}, {Scene, "TWO"}, {Synopsis, "s"}}, {1, 1}, {1, 1},
+         [](Document& d) { d.moveScene(2, 0); }, {{Scene, "TWO"}, {Synopsis, "s"}, {Scene, "ONE"}, {Directorial, "a"}}, {0, 0}},
+        {"a synopsis typed under a heading without one", {{Scene, "ONE"}, {Directorial, "a"}}, {1, 1}, {1, 1},
+         [](Document& d) { d.setSynopsis(0, "Hero\tarrives"); }, {{Scene, "ONE"}, {Synopsis, "Hero arrives"}, {Directorial, "a"}}, {1, 12}},
+        {"a synopsis changed", {{Section, "ACT", {}}, {Synopsis, "old", {Bold, Bold, Bold}}}, {0, 0}, {0, 0},
+         [](Document& d) { d.setSynopsis(0, "new"); }, {{Section, "ACT"}, {Synopsis, "new"}}, {1, 3}},
+        {"a synopsis emptied goes", {{Scene, "ONE"}, {Synopsis, "x"}}, {1, 1}, {1, 1}, [](Document& d) { d.setSynopsis(0, ""); },
+         {{Scene, "ONE"}}, {0, 0}},
     };
     for (const Row& row : rows) {
         Document document;
