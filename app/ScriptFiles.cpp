@@ -8,6 +8,7 @@
 
 #include "files/Backup.hpp"
 #include "files/Export.hpp"
+#include "files/Reports.hpp"
 #include "files/PdfFile.hpp"
 #include "files/ScriptLayout.hpp"
 #include "files/Fdx.hpp"
@@ -413,7 +414,7 @@ bool ScriptFiles::exportScript()
         return false; // declining to replace a file is no failure
     if (!save()) // the export follows the saved script
         return false;
-    return exportAs(filter, target);
+    return exportAs(filter, filter == ExportFilter::reports ? reportsFile(choice.path) : target);
 }
 
 void ScriptFiles::print()
@@ -468,6 +469,12 @@ bool ScriptFiles::exportAs(int filter, const std::string& target)
         if (exportFdx(script, target, askOverwrite(), &error))
             return true;
         break;
+    case ExportFilter::reports:
+        if (exportReports(script, target, askOverwrite(), &error)) // the whole file name
+            return true;
+        if (error != std::errc::file_exists)
+            noteSaveProblem("Could not export " + target, error);
+        return false;
     default:
         return false;
     }

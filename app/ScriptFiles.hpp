@@ -94,6 +94,7 @@ private:
     void answerChangedQuestion(ClosingCheck::Answer answer);
     Opening askBeforeOpening(const OpenChoice& choice);
     void openPending(const std::optional<OpenChoice>& choice);
+    // `target` is the name without its extension; for the reports, the whole file name.
     bool exportAs(int filter, const std::string& target);
     // The overwrite question, asked with the window kept meanwhile.
     OverwriteQuestion askOverwrite();

@@ -61,13 +61,27 @@ int exportFilterOf(const std::string& target, int filter)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (extension == ".pdf")
         return filter == ExportFilter::pdfA4 ? ExportFilter::pdfA4 : ExportFilter::pdfLetter;
-    if (extension == ".html" || extension == ".htm")
-        return ExportFilter::html;
+    if (extension == ".html" || extension == ".htm") {
+        const std::string reportEnd = ".report.html";
+        std::string name = target.substr(target.size() - std::min(target.size(), reportEnd.size()));
+        for (char& c : name)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return filter == ExportFilter::reports || name == reportEnd ? ExportFilter::reports : ExportFilter::html;
+    }
     if (extension == ".fountain")
         return ExportFilter::fountain;
     if (extension == ".fdx")
         return ExportFilter::finalDraft;
     return filter;
+}
+
+std::string reportsFile(const std::string& target)
+{
+    const std::string base = targetBase(target);
+    std::string extension = target.substr(base.size());
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return extension == ".html" || extension == ".htm" ? target : target + ".report.html";
 }
 
 bool exportFountain(const Script& script, const std::string& targetBase, const OverwriteQuestion& ask,

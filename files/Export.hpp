@@ -21,8 +21,12 @@ bool convertToPdf(const Converter& converter, const std::string& sourceBase, con
 // follows go, unless the name's only dot is its first character or it is "." or "..".
 std::string targetBase(const std::string& target);
 // The format a target is written in: the one its typed extension names (.pdf, .html,
-// .htm, .fountain, .fdx, in any case; a PDF on the filter's paper), else the filter's.
+// .htm, .fountain, .fdx, in any case; a PDF on the filter's paper; an HTML name under the
+// reports' filter, and any name ending in ".report.html", the reports), else the filter's.
 int exportFilterOf(const std::string& target, int filter);
+// The file the reports go to: the name as chosen when it ends in ".html" or ".htm", else
+// that name with ".report.html" after it.
+std::string reportsFile(const std::string& target);
 
 // Writes the script as Fountain text to targetBase + ".fountain", asking before it
 // replaces a file; false (with `error` saying why) when nothing was written.

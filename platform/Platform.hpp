@@ -13,6 +13,7 @@ constexpr int pdfA4 = 2;     // PDF on A4 paper
 constexpr int html = 3;      // a stand-alone page with its style sheet
 constexpr int fountain = 4;  // Fountain text
 constexpr int finalDraft = 5; // Final Draft's FDX
+constexpr int reports = 6;    // the scene, character and location reports, one HTML page
 } // namespace ExportFilter
 
 // The export target the user chose: a path and the format filter; an empty path and 0

@@ -65,6 +65,7 @@ SaveChoice askSaveTargetWithDialog(const std::string& currentName, const WhileOp
         {"HTML Document (*.html + *.css)", {"*.html", "*.css"}},
         {"Fountain (*.fountain)", {"*.fountain", nullptr}},
         {"Final Draft (*.fdx)", {"*.fdx", nullptr}},
+        {"Script reports (HTML)", {"*.html", nullptr}},
     };
     std::vector<GtkFileFilter*> made; // in the order of ExportFilter's numbers
     for (const Filter& filter : filters) {

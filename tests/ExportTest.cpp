@@ -35,6 +35,9 @@ TEST(ExportFilterOf, ATypedExtensionDecidesTheFormat)
         {"/w/a.fdx", pdfLetter, finalDraft}, {"/w/a.HTML", pdfA4, html}, {"/w/a.htm", fountain, html},
         {"/w/a.Fountain", html, fountain}, {"/w/a.pdf", pdfA4, pdfA4}, {"/w/a.pdf", finalDraft, pdfLetter},
         {"/w/a.v2", html, html}, {"/w/a", fountain, fountain}, {"/w.fdx/a", pdfA4, pdfA4},
+        {"/w/a.html", reports, reports}, {"/w/a.htm", reports, reports}, {"/w/a.report.html", pdfLetter, reports},
+        {"/w/a.Report.HTML", html, reports}, {"/w/a.report.htm", pdfA4, html}, {"/w/a.fdx", reports, finalDraft},
+        {"/w/a", reports, reports},
     };
     for (const auto& [target, filter, written] : rows)
         EXPECT_EQ(exportFilterOf(target, filter), written) << target << " " << filter;
@@ -99,6 +102,19 @@ TEST_F(ExportTest, TheHtmlFilterWritesAPageAndItsStyleSheet)
     EXPECT_EQ(desktop.overwriteQuestions, 1);
     desktop.overwrite = true;
     EXPECT_TRUE(app->files().exportScript());
+}
+
+TEST_F(ExportTest, TheReportsFilterWritesOnePageUnderTheNameChosen)
+{
+    const std::pair<std::string, std::string> rows[] = {{"out/act1.html", "out/act1.html"}, {"out/act1", "out/act1.report.html"}};
+    for (const auto& [chosen, written] : rows) {
+        desktop.choice = {(folder / chosen).string(), ExportFilter::reports};
+        EXPECT_TRUE(app->files().exportScript()) << chosen;
+        const std::string page = readBytes(written);
+        EXPECT_NE(page.find("<h2>Characters</h2>"), std::string::npos) << chosen;
+        EXPECT_EQ(page.find("<link"), std::string::npos) << "nothing beside it";
+    }
+    EXPECT_FALSE(fs::exists("out/act1.css"));
 }
 
 TEST_F(ExportTest, CancelOrAnUntitledScriptExportsNothing)
