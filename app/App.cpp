@@ -9,11 +9,14 @@
 #include "files/ScriptLayout.hpp"
 
 #include "files/Export.hpp"
+#include "files/GoTo.hpp"
 #include "files/UserFolder.hpp"
 #include "platform/WindowManager.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
+
+#include <cmath>
 
 namespace {
 const sf::Color windowColour(20, 20, 40, 255);
@@ -24,6 +27,7 @@ constexpr int frameRate = 60;
 constexpr float columnTop = 70;      // the left column below the kind bar
 constexpr float belowTitlePage = 20; // pixels between the title page's boxes and the scene list
 constexpr float footRoom = 40;       // the line at the window's foot
+constexpr float cardsGap = 20;       // pixels around the index cards
 } // namespace
 
 // ---- making ----
@@ -36,7 +40,8 @@ App::App(Platform platform)
       m_preferences(m_window, m_faces, m_status),
       m_files(m_window, m_faces, m_document, m_recovery, m_status, platform, m_preferences.settings()),
       m_find(m_window, m_faces, m_document, m_page, m_titlePage), m_scenes(m_window, m_faces, m_document),
-      m_proofreading(m_window, m_faces, m_document, m_page, m_status), m_production(m_window, m_faces, m_document, m_status)
+      m_proofreading(m_window, m_faces, m_document, m_page, m_status), m_production(m_window, m_faces, m_document, m_status),
+      m_cards(m_window, m_faces, m_document), m_goTo(m_window, m_faces)
 {
     sf::Image icon;
     if (icon.loadFromFile("res/icon.png"))
@@ -59,6 +64,9 @@ void App::wire(const Platform& platform)
     m_page.onNotice = [this](const std::string& notice) { m_status.notice = notice; };
     m_files.onOpened = [this] { showOpened(); };
     m_scenes.list.onPick = [this](std::size_t scene) { pickScene(scene); };
+    m_scenes.list.onMove = [this](std::size_t row, std::size_t before) { moveSceneRow(row, before); };
+    m_cards.onOpen = [this](std::uint32_t paragraph) { showOnSheet({paragraph, 0}); };
+    m_goTo.onGo = [this](const std::string& wanted) { return goTo(wanted); };
     m_scenes.list.pageLabel = [this](std::size_t page) { return m_scenes.pageLabel(page); };
     m_preferences.onChange = [this](const Settings& was, const Settings& now) { applySettings(was, now); };
     m_proofreading.topInset = [this] { return topInset(); };
@@ -150,7 +158,7 @@ App::Taker App::deliver(sf::Event& event, std::int32_t& kindBefore)
         for (Group* panel : std::initializer_list<Group*>{
                  &m_kindBar, &m_titlePage, &m_page, &m_find.bar, &m_scenes.list, &m_files.questions.closing, &m_files.fileList,
                  &m_files.questions.unsaved, &m_files.questions.shared, &m_files.questions.changed, &m_files.saveAsPanel,
-                 &m_proofreading.menu, &m_preferences.panel, &m_production.panel})
+                 &m_proofreading.menu, &m_preferences.panel, &m_production.panel, &m_cards.panel, &m_goTo})
             panel->handleEvent(event);
         return Taker::Nobody;
     }
@@ -169,6 +177,10 @@ App::Taker App::deliver(sf::Event& event, std::int32_t& kindBefore)
     }
     if (m_production.panel.isOpen()) {
         m_production.panel.handleEvent(event);
+        return Taker::Dialog;
+    }
+    if (m_goTo.isOpen()) {
+        m_goTo.handleEvent(event);
         return Taker::Dialog;
     }
     return deliverToEditor(event, kindBefore);
@@ -190,8 +202,12 @@ App::Taker App::deliverToEditor(const sf::Event& event, std::int32_t& kindBefore
             m_find.bar.handleEvent(event);
     }
     m_scenes.list.handleEvent(event);
-    if (m_scenes.list.holds(event) || m_page.onScrollBar(event))
+    if (m_scenes.list.holds(event) || (!m_cards.isOpen() && m_page.onScrollBar(event)))
         return Taker::Sheet; // a picked scene has put the caret and the keys at its heading
+    if (m_cards.isOpen()) { // in place of the sheet
+        m_cards.panel.handleEvent(event);
+        return Taker::Cards;
+    }
     const bool barPress = event.type == sf::Event::MouseButtonPressed && inKindBar(event.mouseButton.x, event.mouseButton.y);
     kindBefore = m_kindBar.selected;
     m_kindBar.handleEvent(event);
@@ -238,9 +254,16 @@ void App::followCurrentKind()
 // keys, only those with Control and F3.
 void App::onKey(const sf::Event::KeyEvent& key, bool findHasKeys)
 {
-    const Binding* binding = bindingFor(key.code, key.control, key.shift);
+    const Binding* binding = bindingFor(key.code, key.control, key.shift, m_cards.isOpen());
     if (!binding || binding->scope == Scope::Sheet)
         return; // the sheet's own, taken while it has the keys
+    if (binding->scope == Scope::Cards) {
+        onCardsCommand(binding->command);
+        return;
+    }
+    const bool history = binding->command == Command::Undo || binding->command == Command::Redo;
+    if (m_cards.isOpen() && binding->scope == Scope::Script && !history)
+        return; // kinds and the caret's moves are the sheet's
     const bool findKey = binding->command == Command::FindNext || binding->command == Command::FindPrevious;
     if (findHasKeys && !key.control && !findKey)
         return;
@@ -263,6 +286,12 @@ void App::onCommand(Command command)
     case Command::SceneList: m_scenes.list.setOpen(!m_scenes.list.isOpen()); break;
     case Command::Preferences: m_preferences.panel.openWith(m_preferences.settings()); break;
     case Command::Production: m_production.open(); break;
+    case Command::IndexCards:
+        m_cards.toggle();
+        if (!m_cards.isOpen())
+            showOnSheet(m_document.caret());
+        break;
+    case Command::GoTo: m_goTo.setOpen(true); break;
     case Command::SpellingMenu:
         if (m_page.focused())
             m_proofreading.offerAt(m_document.caret());
@@ -275,6 +304,43 @@ void App::onCommand(Command command)
         break;
     default: break; // Escape's export is stopped before the panels see it
     }
+}
+
+void App::onCardsCommand(Command command)
+{
+    switch (command) {
+    case Command::CardLeft: m_cards.panel.selectBy(-1); break;
+    case Command::CardRight: m_cards.panel.selectBy(1); break;
+    case Command::CardUp: m_cards.panel.selectRow(-1); break;
+    case Command::CardDown: m_cards.panel.selectRow(1); break;
+    case Command::CardOpen: m_cards.openPicked(); break;
+    case Command::MoveSceneBack: m_cards.movePicked(-1); break;
+    case Command::MoveSceneOn: m_cards.movePicked(1); break;
+    default: break;
+    }
+}
+
+// A row of the outline dragged: the scene moves before the heading or section of the row
+// it is let go at, or to the script's end.
+void App::moveSceneRow(std::size_t row, std::size_t before)
+{
+    const std::optional<std::uint32_t> heading = m_scenes.headingOf(row);
+    const std::optional<std::uint32_t> to =
+        before < m_scenes.list.scenes().size() ? m_scenes.headingOf(before) : std::optional(static_cast<std::uint32_t>(m_document.size()));
+    if (heading && to && m_document.moveScene(*heading, *to))
+        showOnSheet(m_document.caret());
+}
+
+std::string App::goTo(const std::string& wanted)
+{
+    followScenes(); // the pages as the script stands
+    const std::optional<Caret> place = goToPlace(wanted, m_document.script().paragraphs, m_scenes.pagination());
+    if (!place)
+        return wanted.find_first_of("sS") != std::string::npos ? "No scene " + wanted : "No page " + wanted;
+    if (m_cards.isOpen())
+        m_cards.toggle();
+    showOnSheet(*place);
+    return {};
 }
 
 // A right-click opens the suggestions at a misspelled word. A kind chosen on the bar goes
@@ -307,11 +373,16 @@ bool App::inKindBar(int x, int y) const
 void App::pickScene(std::size_t scene)
 {
     const std::optional<std::uint32_t> heading = m_scenes.headingOf(scene);
-    if (!heading)
-        return;
+    if (heading)
+        showOnSheet({*heading, 0});
+}
+
+void App::showOnSheet(Caret at)
+{
     m_titlePage.unfocus();
-    m_page.placeCaret({*heading, 0});
-    m_page.scrollTo(m_page.paragraphTop(*heading) - topInset() - 2 * Sheet::lineHeight);
+    m_page.focus();
+    m_page.placeCaret(at);
+    m_page.scrollTo(std::floor(m_page.caretPoint().y) - topInset() - 2 * Sheet::lineHeight);
     followCurrentKind();
 }
 
@@ -327,7 +398,13 @@ void App::render()
     followScenes(); // before the sheet, which draws the page ends
     m_proofreading.checker.setScript(m_files.untitled() ? std::string() : m_files.fileName());
     m_window.clear(windowColour);
-    m_window.draw(m_page);
+    const float left = SceneList::left + SceneList::width + cardsGap, top = topInset() + cardsGap;
+    m_cards.follow({left, top, static_cast<float>(m_window.getSize().x) - left - Status::rightColumn,
+                    static_cast<float>(m_window.getSize().y) - footRoom - top});
+    if (m_cards.isOpen())
+        m_window.draw(m_cards.panel);
+    else
+        m_window.draw(m_page);
     m_window.draw(m_titlePage);
     m_window.draw(m_scenes.list);
     m_window.draw(m_find.bar);
@@ -349,6 +426,7 @@ void App::drawDialogs()
     m_files.drawDialogs(m_window);
     m_window.draw(m_preferences.panel);
     m_window.draw(m_production.panel);
+    m_window.draw(m_goTo);
 }
 
 std::string App::pageCount()

@@ -13,12 +13,14 @@
 #include "app/ScenesAndPages.hpp"
 #include "app/ScriptFiles.hpp"
 #include "app/Status.hpp"
+#include "app/StoryCards.hpp"
 #include "document/Document.hpp"
 #include "editor/Keymap.hpp"
 #include "editor/Page.hpp"
 #include "platform/Keyboard.hpp"
 #include "platform/Platform.hpp"
 #include "ui/Font.hpp"
+#include "ui/GoToBox.hpp"
 #include "ui/TitlePage.hpp"
 #include "ui/ToggleArray.hpp"
 
@@ -52,7 +54,10 @@ public:
     // "Page P of N": the printed page of the caret's paragraph, of the script's pages.
     std::string pageCount();
     // The dialogs open over everything take all input.
-    bool modal() const { return m_files.modal() || m_preferences.panel.isOpen() || m_production.panel.isOpen(); }
+    bool modal() const
+    {
+        return m_files.modal() || m_preferences.panel.isOpen() || m_production.panel.isOpen() || m_goTo.isOpen();
+    }
 
     // What tests and benchmarks look at and drive.
     sf::RenderWindow& window() { return m_window; }
@@ -72,6 +77,11 @@ public:
     Proofreading& proofreading() { return m_proofreading; }
     Preferences& preferences() { return m_preferences; }
     ProductionDraft& production() { return m_production; }
+    StoryCards& cards() { return m_cards; }
+    GoToBox& goToBox() { return m_goTo; }
+    // Goes where "Go to" is told ("42", "s12A"): the caret there, the sheet showing it;
+    // why it could not, or "".
+    std::string goTo(const std::string& wanted);
     // The kind the bar shows: the current paragraph's.
     std::int32_t currentKind() const { return m_kindBar.selected + 1; }
     // Everything the line at the window's foot says, UTF-8; empty when it is not shown.
@@ -81,7 +91,7 @@ public:
 
 private:
     // Which panel took an event.
-    enum class Taker { Nobody, Menu, Dialog, Find, Sheet };
+    enum class Taker { Nobody, Menu, Dialog, Find, Sheet, Cards };
 
     void wire(const Platform& platform);
     void start(const Platform& platform);
@@ -91,12 +101,16 @@ private:
     void onWindowEvent(const sf::Event& event);
     void onKey(const sf::Event::KeyEvent& key, bool findHasKeys);
     void onCommand(Command command);
+    void onCardsCommand(Command command);
     void onPress(const sf::Event::MouseButtonEvent& press, std::int32_t kindBefore);
     void afterEvent(const sf::Event& event, Caret caretBefore, std::uint64_t editsBefore, bool findTook);
     void followCurrentKind();
     bool inKindBar(int x, int y) const;
     void showOpened();
     void pickScene(std::size_t scene);
+    // The caret at a paragraph's start (or a place), the sheet scrolled to show it near the top.
+    void showOnSheet(Caret at);
+    void moveSceneRow(std::size_t row, std::size_t before);
     void applySettings(const Settings& was, const Settings& now);
     void followScenes();
     void drawDialogs();
@@ -118,4 +132,6 @@ private:
     ScenesAndPages m_scenes;
     Proofreading m_proofreading;
     ProductionDraft m_production;
+    StoryCards m_cards;
+    GoToBox m_goTo;
 };

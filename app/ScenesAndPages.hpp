@@ -32,6 +32,8 @@ public:
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pageStarts() const { return m_pages.pageStarts; }
     // The number a page (from 0) prints: "10A" while pages are locked.
     std::string pageLabel(std::size_t page) const { return m_pages.label(page); }
+    // The pages as of the last follow, as the screen has them: no printed line.
+    const Pagination& pagination() const { return m_pages; }
     // The heading's paragraph of a scene of the list.
     std::optional<std::uint32_t> headingOf(std::size_t scene) const;
 

@@ -12,6 +12,8 @@
 
 class Status {
 public:
+    static constexpr float rightColumn = 290; // pixels at the window's right where the page count and the unsaved mark stand
+
     explicit Status(const sf::Font& font);
 
     // Everything the band says, UTF-8; empty when it is not shown.

@@ -3,7 +3,7 @@
 namespace {
 using K = sf::Keyboard;
 constexpr Held N = Held::No, Y = Held::Yes, E = Held::Either;
-constexpr Scope sheet = Scope::Sheet, script = Scope::Script, program = Scope::Program;
+constexpr Scope sheet = Scope::Sheet, script = Scope::Script, program = Scope::Program, cards = Scope::Cards;
 } // namespace
 
 const Binding keymap[] = {
@@ -22,7 +22,7 @@ const Binding keymap[] = {
     {K::Tab, N, N, Command::NextKind, sheet, "The next kind along Tab's chain"},
     {K::Tab, N, Y, Command::PreviousKind, sheet, "The kind before along Tab's chain"},
     {K::B, Y, E, Command::Bold, sheet, "Bold, over the selection or for what is typed next"},
-    {K::I, Y, E, Command::Italic, sheet, "Italic, over the selection or for what is typed next"},
+    {K::I, Y, N, Command::Italic, sheet, "Italic, over the selection or for what is typed next"},
     {K::U, Y, E, Command::Underline, sheet, "Underline, over the selection or for what is typed next"},
     {K::M, Y, E, Command::NoteStyle, sheet, "Makes the selection a note, or a note of it text again; or notes what is typed next"},
     {K::D, Y, E, Command::Dual, sheet, "Pairs the speech with the one before, spoken at once, or parts the pair"},
@@ -60,6 +60,15 @@ const Binding keymap[] = {
     {K::F3, E, N, Command::FindNext, program, "The next match, while find is open"},
     {K::F3, E, Y, Command::FindPrevious, program, "The previous match, while find is open"},
     {K::Escape, E, E, Command::StopExport, program, "Stops a PDF export under way"},
+    {K::I, Y, Y, Command::IndexCards, program, "Shows the scenes as index cards in place of the sheet, or the sheet again"},
+    {K::J, Y, E, Command::GoTo, program, "Goes to a printed page (42) or a scene (s42)"},
+    {K::Left, N, E, Command::CardLeft, cards, "On the cards: the card before"},
+    {K::Right, N, E, Command::CardRight, cards, "On the cards: the card after"},
+    {K::Up, N, E, Command::CardUp, cards, "On the cards: the card above"},
+    {K::Down, N, E, Command::CardDown, cards, "On the cards: the card below"},
+    {K::Enter, E, E, Command::CardOpen, cards, "On the cards: the card's scene on the sheet"},
+    {K::Left, Y, Y, Command::MoveSceneBack, cards, "On the cards: moves the scene before the card before it"},
+    {K::Right, Y, Y, Command::MoveSceneOn, cards, "On the cards: moves the scene after the card after it"},
 };
 const std::size_t keymapSize = sizeof keymap / sizeof keymap[0];
 
@@ -90,12 +99,16 @@ std::string nameOf(sf::Keyboard::Key key)
 }
 } // namespace
 
-const Binding* bindingFor(sf::Keyboard::Key key, bool control, bool shift)
+const Binding* bindingFor(sf::Keyboard::Key key, bool control, bool shift, bool cards)
 {
-    for (const Binding& binding : keymap)
-        if (binding.key == key && matches(binding.control, control) && matches(binding.shift, shift))
-            return &binding;
-    return nullptr;
+    const Binding* found = nullptr;
+    for (const Binding& binding : keymap) {
+        const bool takes = cards ? binding.scope != Scope::Sheet : binding.scope != Scope::Cards;
+        if (takes && binding.key == key && matches(binding.control, control) && matches(binding.shift, shift) &&
+            (!found || (binding.scope == Scope::Cards && found->scope != Scope::Cards)))
+            found = &binding;
+    }
+    return found;
 }
 
 std::string keysOf(const Binding& binding)

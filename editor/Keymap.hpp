@@ -4,7 +4,7 @@
 //
 // A command acts where its scope says: on the sheet only while the sheet has the keys
 // (moving the caret, typing commands), on the script wherever the keys are (kinds, undo),
-// or on the program (files, panels). The dialogs and boxes keep their own keys (Return,
+// on the program (files, panels), or on the index cards while they show. The dialogs and boxes keep their own keys (Return,
 // Escape, Tab between boxes), as does the offer of a completion while it shows.
 
 #include <SFML/Window/Keyboard.hpp>
@@ -23,10 +23,12 @@ enum class Command {
     KindNote, KindSection, KindSynopsis, PageBreak, Undo, Redo,
     // The program.
     Save, Open, Export, Print, TitlePage, KindBar, Find, SceneList, Preferences, Production, SpellingMenu, NextMisspelling,
-    FindNext, FindPrevious, StopExport,
+    FindNext, FindPrevious, StopExport, IndexCards, GoTo,
+    // On the index cards.
+    CardLeft, CardRight, CardUp, CardDown, CardOpen, MoveSceneBack, MoveSceneOn,
 };
 
-enum class Scope { Sheet, Script, Program };
+enum class Scope { Sheet, Script, Program, Cards };
 
 // Whether a modifier must be held, must not be, or may be either.
 enum class Held { No, Yes, Either };
@@ -44,7 +46,9 @@ extern const Binding keymap[];
 extern const std::size_t keymapSize;
 
 // The binding of a key pressed with the modifiers as held; none for a key the table lacks.
-const Binding* bindingFor(sf::Keyboard::Key key, bool control, bool shift);
+// While the index cards show, the cards' keys come first and the sheet's are not taken;
+// otherwise the cards' are not.
+const Binding* bindingFor(sf::Keyboard::Key key, bool control, bool shift, bool cards = false);
 // The keys of a binding as the README writes them: "Left Control + Shift + Z",
 // "(Shift +) Home" for a Shift that may be held.
 std::string keysOf(const Binding& binding);

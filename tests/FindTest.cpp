@@ -197,6 +197,36 @@ TEST_F(FindInTheEditor, TheSceneListFollowsHeadingsAndPicksAScene)
     EXPECT_EQ(page().caret(), end) << "the drag has ended";
 }
 
+TEST_F(FindInTheEditor, ASceneDraggedInTheListMovesWhereItIsLetGo)
+{
+    load({{Directorial, "FADE IN:"}, {Scene, "hall"}, {Synopsis, "dust"}, {Scene, "yard"}, {Directorial, "Mud."}, {Scene, "barn"}});
+    app->render();
+    const auto row = [](int k) { return 70 + 26 + 24 * k + 12; }; // the middle of a row: the list below its header
+    struct Drag {
+        int from, to; // rows; a drop at a row's top edge lands before it
+        const char* after;
+    };
+    const Drag drags[] = {
+        {3, 0, "FADE IN:|BARN|HALL|dust|YARD|Mud."},  // the barn before the hall
+        {1, 2, "FADE IN:|BARN|HALL|dust|YARD|Mud."},  // before the synopsis: after it, no move
+        {1, 5, "FADE IN:|BARN|YARD|Mud.|HALL|dust"},  // the hall to the end
+    };
+    for (const Drag& drag : drags) {
+        send(ev::pressed(100, row(drag.from)));
+        send(ev::moved(100, row(drag.to) - 10));
+        send(ev::released(100, row(drag.to) - 10));
+        app->render();
+        std::string texts;
+        for (const Paragraph& p : app->script().paragraphs)
+            texts += (texts.empty() ? "" : "|") + toUtf8(shownText(p.kind, p.text));
+        EXPECT_EQ(texts, drag.after) << drag.from << " to " << drag.to;
+    }
+    EXPECT_EQ(page().caret(), (Caret{4, 0})) << "at the moved heading";
+    app->document().undo();
+    app->render();
+    EXPECT_EQ(app->script().paragraphs[1].text, "barn");
+}
+
 TEST_F(FindInTheEditor, TheSceneListScrollsToTheCaretsRowAndMarksIt)
 {
     SceneList& list = app->scenes().list;

@@ -12,15 +12,19 @@ TEST(KeymapTest, AKeyGivesTheCommandOfItsModifiers)
         K::Key key;
         bool control, shift;
         std::optional<Command> command;
+        bool cards = false; // the index cards show
     };
     const Row rows[] = {
         {K::Z, true, false, Command::Undo},     {K::Z, true, true, Command::Redo},        {K::Z, false, false, std::nullopt},
         {K::Home, false, true, Command::LineStart}, {K::Home, true, true, Command::ScriptStart}, {K::Enter, true, false, Command::ControlEnter},
         {K::Tab, false, true, Command::PreviousKind}, {K::Tab, true, false, std::nullopt},  {K::BackSpace, true, false, Command::DeleteBackward},
         {K::F3, true, true, Command::FindPrevious}, {K::Delete, true, false, std::nullopt}, {K::Left, true, true, Command::Left},
+        {K::I, true, false, Command::Italic}, {K::I, true, true, Command::IndexCards}, {K::Left, false, false, Command::CardLeft, true},
+        {K::Left, true, true, Command::MoveSceneBack, true}, {K::Enter, false, false, Command::CardOpen, true},
+        {K::Z, true, false, Command::Undo, true}, {K::B, true, false, std::nullopt, true}, {K::Up, false, false, Command::Up},
     };
     for (const Row& row : rows) {
-        const Binding* binding = bindingFor(row.key, row.control, row.shift);
+        const Binding* binding = bindingFor(row.key, row.control, row.shift, row.cards);
         EXPECT_EQ(binding ? std::optional<Command>(binding->command) : std::nullopt, row.command)
             << row.key << " " << row.control << row.shift;
     }

@@ -13,6 +13,7 @@ const sf::Color currentText(0, 0, 0, 255);
 const sf::Color headerColour(170, 170, 200, 255);
 const sf::Color sectionRowColour(150, 185, 255, 255);
 const sf::Color synopsisRowColour(150, 150, 170, 255);
+const sf::Color dropColour(255, 120, 255, 255);
 constexpr float foldMarkWidth = 24; // pixels at a section row's start where a press folds
 constexpr float headerHeight = 26; // "Scenes" above the rows
 } // namespace
@@ -174,13 +175,47 @@ void SceneList::handleEvent(const sf::Event& event)
         if (background.getGlobalBounds().contains(p))
             scrollBy(event.mouseWheelScroll.delta > 0 ? -3 : 3);
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
-        const std::optional<std::size_t> row = rowAt(event.mouseButton.x, event.mouseButton.y);
-        if (row && m_scenes[*row].kind == Section && toView(event.mouseButton.x, event.mouseButton.y).x < left + foldMarkWidth +
-                                                                                   2 * (std::clamp<int>(m_scenes[*row].level, 1, 6) - 1) * 10.f)
-            toggleFold(*row);
-        else if (row && onPick)
-            onPick(*row);
+        onPress(event.mouseButton);
+    } else if (event.type == sf::Event::MouseMoved) {
+        if (m_drag.move(toView(event.mouseMove.x, event.mouseMove.y), rowHeight / 2))
+            m_drag.dropAt = dropBefore(event.mouseMove.x, event.mouseMove.y);
+    } else if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Left) {
+        onRelease(event.mouseButton);
     }
+}
+
+void SceneList::onPress(const sf::Event::MouseButtonEvent& press)
+{
+    const std::optional<std::size_t> row = rowAt(press.x, press.y);
+    if (!row)
+        return;
+    const float x = toView(press.x, press.y).x;
+    if (m_scenes[*row].kind == Section && x < left + foldMarkWidth + 2 * (std::clamp<int>(m_scenes[*row].level, 1, 6) - 1) * 10.f) {
+        toggleFold(*row);
+        return;
+    }
+    if (m_scenes[*row].kind == ::Scene)
+        m_drag.press(*row, toView(press.x, press.y));
+    if (onPick)
+        onPick(*row);
+}
+
+void SceneList::onRelease(const sf::Event::MouseButtonEvent& release)
+{
+    if (const std::optional<std::size_t> dragged = m_drag.release(); dragged && onMove)
+        onMove(*dragged, dropBefore(release.x, release.y));
+}
+
+// The boundary between shown rows nearest the point, moved past the synopses under a row,
+// which belong to it.
+std::size_t SceneList::dropBefore(int x, int y) const
+{
+    const float rows = (toView(x, y).y - m_top - headerHeight) / rowHeight;
+    const std::size_t end = std::min(m_shown.size(), m_first + visibleRows());
+    std::size_t k = std::clamp<std::size_t>(m_first + static_cast<std::size_t>(std::max(0.f, std::round(rows))), m_first, end);
+    while (k < m_shown.size() && m_scenes[m_shown[k]].kind == Synopsis)
+        ++k;
+    return k < m_shown.size() ? m_shown[k] : m_scenes.size();
 }
 
 std::optional<std::size_t> SceneList::rowAt(int x, int y) const
@@ -200,6 +235,8 @@ bool SceneList::holds(const sf::Event& event) const
         return false;
     if (event.type == sf::Event::MouseWheelScrolled)
         return isOpen() && background.getGlobalBounds().contains(toView(event.mouseWheelScroll.x, event.mouseWheelScroll.y));
+    if (m_drag.pressed && (event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseButtonReleased))
+        return true; // a drag of a row: not the sheet's
     return event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left &&
            rowAt(event.mouseButton.x, event.mouseButton.y);
 }
@@ -262,5 +299,12 @@ void SceneList::draw(sf::RenderTarget& target, sf::RenderStates) const
     for (sf::Text* text : {&m_rows, &m_sections, &m_synopses}) {
         text->setPosition(left + 4, top + 2);
         target.draw(*text);
+    }
+    if (m_drag.dragging) { // the line between the rows where the scene will land
+        const std::size_t at = m_drag.dropAt < m_scenes.size() ? shownIndex(m_drag.dropAt) : m_shown.size();
+        sf::RectangleShape line({width, 3});
+        line.setFillColor(dropColour);
+        line.setPosition(left, top + rowHeight * static_cast<float>(std::max(at, m_first) - m_first) - 1);
+        target.draw(line);
     }
 }

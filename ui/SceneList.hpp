@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Group.hpp"
+#include "ui/ItemDrag.hpp"
 
 #include "document/DivType.hpp"
 
@@ -16,7 +17,8 @@
 // the heading (cut to fit with "…") and its printed page; the sections above them, each
 // level indented, and each synopsis under its scene or section in a lighter colour. The
 // caret's row is marked. A press on a row picks it; a press on a section's marker folds
-// or unfolds what is under it; the wheel scrolls the list.
+// or unfolds what is under it; a scene's row dragged moves the scene where it is let go
+// (a line between the rows shows where); the wheel scrolls the list.
 class SceneList : public Group {
 public:
     struct Scene {
@@ -59,12 +61,20 @@ public:
     void toggleFold(std::size_t row);
     bool hidden(std::size_t row) const; // under a folded section
 
+    // Where a row dragged to a window pixel lands: before the row returned (a heading's or
+    // a section's, never a synopsis's), or at the end (the number of rows).
+    std::size_t dropBefore(int x, int y) const;
+    bool dragging() const { return m_drag.dragging; }
+
     std::function<void(std::size_t scene)> onPick;
+    std::function<void(std::size_t scene, std::size_t before)> onMove; // a scene's row let go elsewhere
 
 private:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
     std::size_t visibleRows() const;
     void scrollBy(long rows);
+    void onPress(const sf::Event::MouseButtonEvent& press);
+    void onRelease(const sf::Event::MouseButtonEvent& release);
 
     void showRows(); // which rows the folds leave in view
     std::size_t shownIndex(std::size_t row) const; // a row's place among those in view
@@ -82,4 +92,5 @@ private:
     int m_current = -1;
     std::size_t m_first = 0; // the first row shown
     float m_top = 0, m_bottom = 0;
+    ItemDrag m_drag; // of a scene's row
 };
