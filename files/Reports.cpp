@@ -50,9 +50,12 @@ int wordsIn(const sf::String& text)
 
 std::string cueName(const Paragraph& cue)
 {
+    std::string text = printedText(cue);
+    for (std::size_t at; (at = text.find("\xC2\xA0")) != std::string::npos;) // a no-break space is a space
+        text.replace(at, 2, " ");
     std::string name;
     int depth = 0;
-    for (const char c : printedText(cue)) {
+    for (const char c : text) {
         if (c == '(')
             ++depth;
         else if (c == ')' && depth > 0)
@@ -196,6 +199,9 @@ Reports reportsOf(const Script& script, const Pagination& pagination)
             reports.scenes.back().speakers.push_back(name);
         }
     }
+    reports.opening = 8 * static_cast<int>(reports.pages);
+    for (const int length : eighths)
+        reports.opening -= length;
     for (Speaker& speaker : speakers)
         reports.characters.push_back(std::move(speaker.report));
     std::stable_sort(reports.characters.begin(), reports.characters.end(), [](const auto& a, const auto& b) {
@@ -236,9 +242,13 @@ std::string reportsPage(const Script& script, const Reports& reports)
                        style + "</style></head>\n<body>\n<h1>" + title + "</h1>\n<p>" + std::to_string(reports.scenes.size()) +
                        " scenes, " + std::to_string(reports.pages) + " pages</p>\n";
     page += "<h2>Scenes</h2>\n<table><tr><th>Scene</th><th>Heading</th><th>Page</th><th>Length</th><th>Characters</th></tr>\n";
+    if (reports.opening > 0)
+        page += "<tr>" + cell("") + cell("Before the first scene") + cell("1", true) + cell(eighthsText(reports.opening), true) +
+                cell("") + "</tr>\n";
     for (const SceneReport& scene : reports.scenes)
         page += "<tr>" + cell(scene.number, true) + cell(scene.heading) + cell(scene.page, true) +
                 cell(eighthsText(scene.eighths), true) + cell(joined(scene.speakers)) + "</tr>\n";
+    page += "<tr><th></th><th>All</th><th></th><th>" + eighthsText(8 * static_cast<int>(reports.pages)) + "</th><th></th></tr>\n";
     page += "</table>\n<h2>Characters</h2>\n<table><tr><th>Character</th><th>Speeches</th><th>Words</th><th>Scenes</th>"
             "<th>First page</th><th>Last page</th></tr>\n";
     for (const CharacterReport& character : reports.characters)

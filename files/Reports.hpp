@@ -44,6 +44,7 @@ struct Reports {
     std::vector<CharacterReport> characters; // by speeches, the most first; then by name
     std::vector<LocationReport> locations;   // by scenes, the most first; then by name
     std::size_t pages = 0;
+    int opening = 0; // eighths before the first heading: with the scenes', the pages
 };
 
 // The character a cue names: its text in capitals without extensions ("(V.O.)", "(CONT'D)")

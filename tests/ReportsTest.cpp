@@ -7,7 +7,7 @@
 TEST(ReportsTest, ACueNamesItsCharacterAndAHeadingItsPlaceAndTime)
 {
     const std::pair<const char*, const char*> cues[] = {
-        {"bob (V.O.)", "BOB"}, {"ANN (CONT'D) ^", "ANN"}, {"  Dr.  Smith ", "DR. SMITH"}, {"(O.S.)", ""}};
+        {"bob (V.O.)", "BOB"}, {"WILL\u00A0", "WILL"}, {"ANN (CONT'D) ^", "ANN"}, {"  Dr.  Smith ", "DR. SMITH"}, {"(O.S.)", ""}};
     for (const auto& [cue, name] : cues)
         EXPECT_EQ(cueName({Name, cue}), name) << cue;
     struct Row {
@@ -67,7 +67,7 @@ TEST(ReportsTest, ScenesCharactersAndPlacesOfASmallScript)
                    {Speech, "Bye now."}});
     script.paragraphs[8].number = "1A";
     const Reports reports = reportsOf(script, paginate(script));
-    EXPECT_EQ(reports.pages, 1u);
+    EXPECT_EQ(std::make_pair(reports.pages, reports.opening), std::make_pair(std::size_t(1), 0));
     ASSERT_EQ(reports.scenes.size(), 2u);
     EXPECT_EQ(std::tie(reports.scenes[0].number, reports.scenes[0].heading, reports.scenes[0].page, reports.scenes[0].eighths),
               std::make_tuple(std::string("1"), std::string("INT. HOUSE - KITCHEN - NIGHT"), std::string("1"), 5));
