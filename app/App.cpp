@@ -400,7 +400,8 @@ void App::render()
     m_window.clear(windowColour);
     const float left = SceneList::left + SceneList::width + cardsGap, top = topInset() + cardsGap;
     m_cards.follow({left, top, static_cast<float>(m_window.getSize().x) - left - Status::rightColumn,
-                    static_cast<float>(m_window.getSize().y) - footRoom - top});
+                    static_cast<float>(m_window.getSize().y) - footRoom - top},
+                    m_scenes.pagination());
     if (m_cards.isOpen())
         m_window.draw(m_cards.panel);
     else

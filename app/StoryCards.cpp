@@ -2,7 +2,6 @@
 
 #include "document/Outline.hpp"
 #include "files/Reports.hpp"
-#include "files/ScriptLayout.hpp"
 #include "files/TextCodec.hpp"
 
 #include <algorithm>
@@ -35,13 +34,13 @@ void StoryCards::toggle()
     m_pickCaret = panel.isOpen();
 }
 
-void StoryCards::follow(const sf::FloatRect& area)
+void StoryCards::follow(const sf::FloatRect& area, const Pagination& pages)
 {
     if (!panel.isOpen())
         return;
     panel.place(area);
     if (m_stale)
-        make();
+        make(pages);
     if (m_pickCaret) { // the card of the caret's scene: its heading is the last card at or before the caret
         const auto after = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), m_document.current());
         panel.select(after == m_paragraphs.begin() ? 0 : static_cast<std::size_t>(after - m_paragraphs.begin()) - 1);
@@ -51,11 +50,9 @@ void StoryCards::follow(const sf::FloatRect& area)
 
 // A card for each section and heading: a scene's summary its synopsis, or the start of
 // its first action; its page and length as the script prints.
-void StoryCards::make()
+void StoryCards::make(const Pagination& pagination)
 {
-    const Script& script = m_document.script();
-    const std::vector<Paragraph>& paragraphs = script.paragraphs;
-    const Pagination pagination = paginate(script, layoutFor(script));
+    const std::vector<Paragraph>& paragraphs = m_document.script().paragraphs;
     const std::vector<int> eighths = sceneEighths(paragraphs, pagination);
     const std::vector<sf::String> numbers = sceneNumbers(paragraphs);
     std::vector<IndexCards::Card> cards;

@@ -594,6 +594,29 @@ void cutAndPaste500(benchmark::State& state)
     state.SetLabel("Big Fish, cut and paste");
 }
 
+// A scene moved in a script of range(0) paragraphs, halfway back up it and down again by
+// turns, each with the frame after it: on the sheet, or with range(1) on the index cards.
+void moveScene(benchmark::State& state)
+{
+    App& app = theApp();
+    fillPage(app, static_cast<int>(state.range(0)));
+    const auto far = static_cast<std::uint32_t>(state.range(0) * 4 / 5 / 8 * 8), near = far / 2; // headings: one in eight
+    if (state.range(1))
+        app.cards().toggle();
+    app.render();
+    bool up = true;
+    for (auto _ : state) {
+        app.document().moveScene(up ? far : near, up ? near : far + 8);
+        app.render();
+        app.window().setActive(true);
+        glFinish();
+        up = !up;
+    }
+    if (state.range(1))
+        app.cards().toggle();
+    state.SetLabel(state.range(1) ? "a move and a frame of the cards" : "a move and a frame of the sheet");
+}
+
 // A Final Draft file of N paragraphs read, and written.
 void fdxImport(benchmark::State& state)
 {
@@ -682,6 +705,7 @@ BENCHMARK(fdxExport)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(findInBigFish)->Unit(benchmark::kMillisecond);
 BENCHMARK(replaceAllEdward)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(typeAtEnd)->EDITOR_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(moveScene)->ArgsProduct({{1000, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(cutAndPaste500)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(pasteLarge)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Args({3, 1})->Args({10, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(typeInMiddle)->EDITOR_SIZES->Unit(benchmark::kMicrosecond);

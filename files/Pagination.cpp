@@ -198,9 +198,12 @@ public:
             place(i);
         if (out.pages.size() > 1 && used == 0) // a page break at the end begins no page, nor the page it stopped at
             out.pages.pop_back();
+        else
+            out.linesOn.push_back(static_cast<std::uint16_t>(used));
         // A paragraph that prints nothing belongs to the page of what follows it.
         const std::uint32_t end = stopped ? stopAt : static_cast<std::uint32_t>(paragraphs.size());
         pageOf.resize(end - base, unset);
+        rowOf.resize(end - base, 0);
         std::uint32_t following = static_cast<std::uint32_t>(firstPage + out.pages.size() - (stopped ? 0 : 1));
         for (std::size_t p = pageOf.size(); p-- > 0;) {
             if (pageOf[p] == unset)
@@ -209,6 +212,7 @@ public:
                 following = pageOf[p];
         }
         out.pageOf = std::move(pageOf);
+        out.rowOf = std::move(rowOf);
         return std::move(out);
     }
 
@@ -655,12 +659,17 @@ private:
         }
         for (std::size_t r = from; r < to; ++r) {
             const std::size_t at = e.rows[r].paragraph - base;
-            if (at >= pageOf.size())
+            const auto row = static_cast<std::int32_t>(used + (pair ? (r < e.right ? r : r - e.right) : r - from));
+            if (at >= pageOf.size()) {
                 pageOf.resize(at + 1, unset);
-            if (pageOf[at] == unset)
+                rowOf.resize(at + 1, 0);
+            }
+            if (pageOf[at] == unset) {
                 pageOf[at] = page();
+                rowOf[at] = static_cast<std::uint16_t>(row);
+            }
             if (withLines)
-                line(e.rows[r], static_cast<std::int32_t>(used + (pair ? (r < e.right ? r : r - e.right) : r - from)));
+                line(e.rows[r], row);
         }
         const std::size_t height = pair ? e.height() : to - from;
         if (pair && withLines)
@@ -690,8 +699,10 @@ private:
 
     void newPage()
     {
-        if (used > 0)
+        if (used > 0) {
+            out.linesOn.push_back(static_cast<std::uint16_t>(used));
             out.pages.emplace_back();
+        }
         used = 0;
     }
 
@@ -715,6 +726,7 @@ private:
     std::unordered_map<const sf::String*, const Paragraph*> strippedOf;
     std::deque<Element> elements;
     std::vector<std::uint32_t> pageOf; // from `base` on
+    std::vector<std::uint16_t> rowOf;  // from `base` on
     mutable std::vector<Span> scratch;
     Pagination out;
     std::size_t used = 0; // lines on the current page
@@ -831,6 +843,7 @@ Pagination paginateLocked(const std::vector<Paragraph>& paragraphs, bool withLin
     const std::vector<LockedStart> starts = lockedStarts(paragraphs);
     Pagination out;
     out.pageOf.assign(paragraphs.size(), 0);
+    out.rowOf.assign(paragraphs.size(), 0);
     std::vector<bool> placed(paragraphs.size(), false);
     for (std::size_t k = 0; k < starts.size(); ++k) {
         const LockedStart from = starts[k];
@@ -853,8 +866,10 @@ Pagination paginateLocked(const std::vector<Paragraph>& paragraphs, bool withLin
         const std::size_t first = out.pages.size();
         if (empty || part.pages.empty()) {
             out.pages.emplace_back().omitted = true;
+            out.linesOn.push_back(0);
             out.labels.push_back(*from.label);
         } else {
+            out.linesOn.insert(out.linesOn.end(), part.linesOn.begin(), part.linesOn.end());
             for (std::size_t page = 0; page < part.pages.size(); ++page) {
                 PrintPage& now = out.pages.emplace_back(std::move(part.pages[page]));
                 for (PrintLine& line : now.lines)
@@ -872,6 +887,7 @@ Pagination paginateLocked(const std::vector<Paragraph>& paragraphs, bool withLin
             const std::uint32_t p = from.paragraph + static_cast<std::uint32_t>(j);
             if (p < paragraphs.size() && !placed[p]) {
                 out.pageOf[p] = static_cast<std::uint32_t>(first + part.pageOf[j]);
+                out.rowOf[p] = part.rowOf[j];
                 placed[p] = true;
             }
         }
@@ -992,6 +1008,10 @@ Pagination repaginate(const std::vector<Paragraph>& paragraphs, Pagination earli
     out.pages.resize(pages);
     out.pageOf.assign(earlier.pageOf.begin(), earlier.pageOf.begin() + std::min<std::size_t>(start.paragraph, earlier.pageOf.size()));
     out.pageOf.insert(out.pageOf.end(), fresh.pageOf.begin(), fresh.pageOf.end());
+    out.rowOf.assign(earlier.rowOf.begin(), earlier.rowOf.begin() + std::min<std::size_t>(start.paragraph, earlier.rowOf.size()));
+    out.rowOf.insert(out.rowOf.end(), fresh.rowOf.begin(), fresh.rowOf.end());
+    out.linesOn.assign(earlier.linesOn.begin(), earlier.linesOn.begin() + std::min<std::size_t>(start.page, earlier.linesOn.size()));
+    out.linesOn.insert(out.linesOn.end(), fresh.linesOn.begin(), fresh.linesOn.end());
     const std::size_t keptStarts = std::min<std::size_t>(start.page, earlier.pageStarts.size());
     out.pageStarts.assign(earlier.pageStarts.begin(), earlier.pageStarts.begin() + static_cast<std::ptrdiff_t>(keptStarts));
     out.pageStarts.insert(out.pageStarts.end(), fresh.pageStarts.begin(), fresh.pageStarts.end());
@@ -1004,6 +1024,10 @@ Pagination repaginate(const std::vector<Paragraph>& paragraphs, Pagination earli
         const std::int64_t pageShift = static_cast<std::int64_t>(freshEnd) - met.page;
         for (std::size_t p = met.paragraph; p < earlier.pageOf.size(); ++p)
             out.pageOf.push_back(static_cast<std::uint32_t>(earlier.pageOf[p] + pageShift));
+        out.rowOf.insert(out.rowOf.end(), earlier.rowOf.begin() + std::min<std::size_t>(met.paragraph, earlier.rowOf.size()),
+                         earlier.rowOf.end());
+        out.linesOn.insert(out.linesOn.end(), earlier.linesOn.begin() + std::min<std::size_t>(met.page, earlier.linesOn.size()),
+                           earlier.linesOn.end());
         out.pageStarts.push_back(pager.stopStart());
         for (std::size_t k = met.page; k < earlier.pageStarts.size(); ++k) // page k + 1 began there
             out.pageStarts.emplace_back(static_cast<std::uint32_t>(earlier.pageStarts[k].first + shift), earlier.pageStarts[k].second);

@@ -104,6 +104,8 @@ struct PageCheckpoint {
 struct Pagination {
     std::vector<PrintPage> pages;       // the script's pages; the title page is not among them
     std::vector<std::uint32_t> pageOf;  // for each paragraph, the page it begins on
+    std::vector<std::uint16_t> rowOf;   // for each paragraph, the line of that page its text begins on (0 when it prints none)
+    std::vector<std::uint16_t> linesOn; // for each page, the lines it fills, blank ones among them
     // For each page after the first, the paragraph and the index in its text where the
     // page begins (0 when it begins with the paragraph).
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pageStarts;

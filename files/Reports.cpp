@@ -99,27 +99,20 @@ HeadingParts headingParts(const std::string& heading)
 // ---- eighths ----
 
 // A heading's place in eighths from the script's start: eight a page, and on its page
-// the share of the page's lines above it, to the nearest eighth.
+// the share of the page's lines above its text, to the nearest eighth.
 std::vector<int> sceneEighths(const std::vector<Paragraph>& paragraphs, const Pagination& pagination)
 {
-    std::vector<int> rows(pagination.pages.size(), 0);
-    std::vector<std::pair<int, int>> firstLine(paragraphs.size(), {-1, 0}); // page, row
-    for (std::size_t page = 0; page < pagination.pages.size(); ++page)
-        for (const PrintLine& line : pagination.pages[page].lines) {
-            if (line.row < 0)
-                continue;
-            rows[page] = std::max(rows[page], line.row + 1);
-            if (!line.text.isEmpty() && line.paragraph < paragraphs.size() && firstLine[line.paragraph].first < 0) // its text, not the blank lines above
-                firstLine[line.paragraph] = {static_cast<int>(page), line.row};
-        }
     const int total = 8 * static_cast<int>(pagination.pages.size());
     std::vector<int> starts;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         if (paragraphs[i].kind != Scene)
             continue;
-        const auto [page, row] = firstLine[i];
-        int at = page < 0 ? (starts.empty() ? 0 : starts.back())
-                          : 8 * page + (16 * row + rows[static_cast<std::size_t>(page)]) / (2 * rows[static_cast<std::size_t>(page)]);
+        int at = starts.empty() ? 0 : starts.back();
+        if (i < pagination.pageOf.size() && i < pagination.rowOf.size()) {
+            const std::uint32_t page = pagination.pageOf[i];
+            const int lines = std::max(1, page < pagination.linesOn.size() ? static_cast<int>(pagination.linesOn[page]) : 1);
+            at = 8 * static_cast<int>(page) + (16 * pagination.rowOf[i] + lines) / (2 * lines);
+        }
         if (!starts.empty())
             at = std::max(at, starts.back() + 1); // an eighth at least
         starts.push_back(std::min(at, total));

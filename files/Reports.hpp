@@ -57,7 +57,7 @@ struct HeadingParts {
     bool interior = false, exterior = false;
 };
 HeadingParts headingParts(const std::string& heading);
-// Each scene's length in eighths, by heading in order, from a pagination with its lines.
+// Each scene's length in eighths, by heading in order: the print's pagination, or the screen's.
 std::vector<int> sceneEighths(const std::vector<Paragraph>& paragraphs, const Pagination& pagination);
 // "1 3/8", "3/8", "2".
 std::string eighthsText(int eighths);

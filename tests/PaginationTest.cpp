@@ -564,6 +564,20 @@ TEST(PrintPages, PaginatingAgainAfterAnEditEqualsPaginatingAll)
         const Pagination again = repaginate(after, paginate(before, false), at, changedTo, shift);
         ASSERT_EQ(again.pages.size(), whole.pages.size()) << "round " << round;
         ASSERT_EQ(again.pageOf, whole.pageOf) << "round " << round;
+        ASSERT_EQ(again.rowOf, whole.rowOf) << "round " << round;
+        ASSERT_EQ(again.linesOn, whole.linesOn) << "round " << round;
+        if (round % 10 == 0) { // the lines counted and the lines printed agree
+            const Pagination printed = paginate(after, true);
+            std::vector<std::uint16_t> filled;
+            for (const PrintPage& page : printed.pages) { // "(MORE)" below a page's last line takes none of its room
+                filled.push_back(0);
+                for (const PrintLine& line : page.lines)
+                    if (line.text != "(MORE)")
+                        filled.back() = static_cast<std::uint16_t>(std::max<int>(filled.back(), line.row + 1));
+            }
+            ASSERT_EQ(filled, whole.linesOn) << "round " << round;
+            ASSERT_EQ(printed.rowOf, whole.rowOf) << "round " << round;
+        }
         ASSERT_EQ(again.pageStarts, whole.pageStarts) << "round " << round;
         ASSERT_EQ(again.checkpoints, whole.checkpoints) << "round " << round;
     }

@@ -38,11 +38,9 @@ TEST(ReportsTest, EachPageIsEightEighthsSharedByTheScenesOnIt)
     paragraphs.push_back({Directorial, "a"});
     Pagination pagination;
     pagination.pages.resize(2);
-    const auto line = [&](std::size_t page, std::uint32_t paragraph, std::int32_t row) {
-        pagination.pages[page].lines.push_back({"x", 1.5f, false, paragraph, row, {}, 0});
-    };
-    line(0, 0, 0), line(0, 1, 40), line(0, 5, 53); // headings at rows 0 and 40
-    line(1, 2, 12), line(1, 3, 20), line(1, 4, 21), line(1, 5, 26);
+    pagination.linesOn = {54, 27};
+    pagination.pageOf = {0, 0, 1, 1, 1, 1};
+    pagination.rowOf = {0, 40, 12, 20, 21, 26};
     EXPECT_EQ(sceneEighths(paragraphs, pagination), (std::vector<int>{6, 6, 2, 1, 1}));
     const std::pair<int, const char*> texts[] = {{0, "0"}, {3, "3/8"}, {8, "1"}, {11, "1 3/8"}, {24, "3"}};
     for (const auto& [eighths, text] : texts)
