@@ -141,7 +141,7 @@ void App::handleEvent(sf::Event& event)
     onWindowEvent(event);
     if (!isModal && taker != Taker::Menu && taker != Taker::Nobody) {
         if (event.type == sf::Event::KeyPressed)
-            onKey(event.key, taker == Taker::Find);
+            onKey(event.key, taker == Taker::Find, taker == Taker::Cards);
         else if (event.type == sf::Event::MouseButtonPressed && taker == Taker::Sheet)
             onPress(event.mouseButton, kindBefore);
     }
@@ -204,9 +204,13 @@ App::Taker App::deliverToEditor(const sf::Event& event, std::int32_t& kindBefore
     m_scenes.list.handleEvent(event);
     if (m_scenes.list.holds(event) || (!m_cards.isOpen() && m_page.onScrollBar(event)))
         return Taker::Sheet; // a picked scene has put the caret and the keys at its heading
-    if (m_cards.isOpen()) { // in place of the sheet
-        m_cards.panel.handleEvent(event);
-        return Taker::Cards;
+    if (m_cards.isOpen()) { // in place of the sheet; the title page beside them keeps its boxes
+        if (event.type == sf::Event::MouseButtonPressed)
+            m_titlePage.unfocus();
+        m_titlePage.handleEvent(event);
+        if (!m_titlePage.focused())
+            m_cards.panel.handleEvent(event);
+        return m_titlePage.focused() ? Taker::Sheet : Taker::Cards;
     }
     const bool barPress = event.type == sf::Event::MouseButtonPressed && inKindBar(event.mouseButton.x, event.mouseButton.y);
     kindBefore = m_kindBar.selected;
@@ -251,10 +255,11 @@ void App::followCurrentKind()
 // ---- commands ----
 
 // The keymap's commands of the script and of the program; while the find bar has the
-// keys, only those with Control and F3.
-void App::onKey(const sf::Event::KeyEvent& key, bool findHasKeys)
+// keys, only those with Control and F3; while the cards have them, theirs first, and of
+// the script's only undo and redo.
+void App::onKey(const sf::Event::KeyEvent& key, bool findHasKeys, bool cardsHaveKeys)
 {
-    const Binding* binding = bindingFor(key.code, key.control, key.shift, m_cards.isOpen());
+    const Binding* binding = bindingFor(key.code, key.control, key.shift, cardsHaveKeys);
     if (!binding || binding->scope == Scope::Sheet)
         return; // the sheet's own, taken while it has the keys
     if (binding->scope == Scope::Cards) {
@@ -262,7 +267,7 @@ void App::onKey(const sf::Event::KeyEvent& key, bool findHasKeys)
         return;
     }
     const bool history = binding->command == Command::Undo || binding->command == Command::Redo;
-    if (m_cards.isOpen() && binding->scope == Scope::Script && !history)
+    if (cardsHaveKeys && binding->scope == Scope::Script && !history)
         return; // kinds and the caret's moves are the sheet's
     const bool findKey = binding->command == Command::FindNext || binding->command == Command::FindPrevious;
     if (findHasKeys && !key.control && !findKey)

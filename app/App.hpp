@@ -99,7 +99,7 @@ private:
     Taker deliver(sf::Event& event, std::int32_t& kindBefore);
     Taker deliverToEditor(const sf::Event& event, std::int32_t& kindBefore);
     void onWindowEvent(const sf::Event& event);
-    void onKey(const sf::Event::KeyEvent& key, bool findHasKeys);
+    void onKey(const sf::Event::KeyEvent& key, bool findHasKeys, bool cardsHaveKeys);
     void onCommand(Command command);
     void onCardsCommand(Command command);
     void onPress(const sf::Event::MouseButtonEvent& press, std::int32_t kindBefore);

@@ -73,10 +73,23 @@ TEST_F(IndexCardsTest, CardsShowTheScenesAndMoveThemAsOneStepEach)
     EXPECT_EQ(headings(app->script()), "ACT ONE|EXT. YARD|Mud fight?|INT. BARN|INT. HALL");
     EXPECT_EQ(cards.selected(), 3u);
 
+    app->titlePage().setOpen(true); // a box of the title page beside the cards takes the keys while it has them
+    const sf::FloatRect credit = app->titlePage().box(Field::Credit).rect;
+    click(static_cast<int>(credit.left + 10), static_cast<int>(credit.top + 10));
+    type("W");
+    key(sf::Keyboard::Left);
+    EXPECT_EQ(app->script().credit, "W");
+    EXPECT_EQ(cards.selected(), 3u);
+    click(to.x, to.y); // back on the cards
+    type("!");
+    EXPECT_EQ(app->script().credit, "W");
+
     key(sf::Keyboard::Enter); // the hall on the sheet
     EXPECT_FALSE(app->cards().isOpen());
     EXPECT_EQ(page().caret(), (Caret{5, 0}));
     EXPECT_TRUE(page().focused());
+    control(sf::Keyboard::Z);
+    control(sf::Keyboard::Z); // the hall's synopsis, and the credit
     control(sf::Keyboard::Z);
     EXPECT_EQ(headings(app->script()), "ACT ONE|EXT. YARD|Mud fight?|INT. HALL|INT. BARN") << "the drag, one step";
     control(sf::Keyboard::Z);

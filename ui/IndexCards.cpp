@@ -185,7 +185,8 @@ void IndexCards::onPress(const sf::Event::MouseButtonEvent& press)
     if (!card)
         return;
     const auto now = std::chrono::steady_clock::now();
-    const bool twice = *card == m_selected && now - m_lastPress < doubleClick;
+    const bool twice = m_clicked == card && now - m_lastPress < doubleClick;
+    m_clicked = card;
     m_lastPress = now;
     select(*card);
     if (twice && onOpen) {
@@ -198,7 +199,10 @@ void IndexCards::onPress(const sf::Event::MouseButtonEvent& press)
 
 void IndexCards::onRelease(const sf::Event::MouseButtonEvent& release)
 {
-    if (const std::optional<std::size_t> dragged = m_drag.release(); dragged && onMove)
+    const std::optional<std::size_t> dragged = m_drag.release();
+    if (dragged)
+        m_clicked.reset(); // a drag's press is no first click
+    if (dragged && onMove)
         onMove(*dragged, dropBefore(release.x, release.y));
 }
 

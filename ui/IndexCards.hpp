@@ -72,5 +72,6 @@ private:
     float m_scroll = 0; // pixels
     std::size_t m_selected = 0;
     ItemDrag m_drag; // of a scene's card
-    std::chrono::steady_clock::time_point m_lastPress; // on the card picked, for a double-click
+    std::optional<std::size_t> m_clicked;              // the card of the last press that was no drag,
+    std::chrono::steady_clock::time_point m_lastPress; // and when: for a double-click
 };
