@@ -86,7 +86,7 @@ void Document::commit(Action action, std::vector<ScriptEdit> edits, sf::Uint32 t
         return;
     for (ScriptEdit& edit : edits) {
         if (action != Action::Production)
-            edit = produced(m_script, std::move(edit));
+            edit = produced(m_script, std::move(edit), action == Action::MoveScene);
         apply(edit, false, action, typed);
     }
     noteSaved(edits, false);

@@ -239,16 +239,17 @@ void numberNewHeadings(const Script& script, ScriptEdit& edit, const std::vector
 }
 } // namespace
 
-ScriptEdit produced(const Script& script, ScriptEdit edit)
+ScriptEdit produced(const Script& script, ScriptEdit edit, bool moving)
 {
     if (!edit.changesParagraphs())
         return edit;
     const Production& production = script.production;
-    const std::vector<sf::String> had = production.numbersLocked ? numbersIn(edit.before) : std::vector<sf::String>{};
+    const std::vector<sf::String> had =
+        !production.numbersLocked ? std::vector<sf::String>{} : numbersIn(moving && edit.before.empty() ? edit.after : edit.before);
     const std::vector<std::string> pages = labelsIn(edit.before);
     std::vector<sf::String> lost;
     for (const sf::String& number : had)
-        if (std::none_of(edit.after.begin(), edit.after.end(), [&](const Paragraph& p) { return p.number == number; }))
+        if (!moving && std::none_of(edit.after.begin(), edit.after.end(), [&](const Paragraph& p) { return p.number == number; }))
             lost.push_back(number);
     const std::vector<std::string> now = labelsIn(edit.after);
     std::vector<std::string> gone;

@@ -39,5 +39,7 @@ extern const char* const omittedText; // "OMITTED"
 // An edit of the text as production makes it: marked with the current set; while scene
 // numbers are locked, each new heading numbered and each heading deleted left as
 // "OMITTED"; a locked page whose first letters went beginning where they were, and
-// copies of one dropped. An edit that leaves no paragraph takes in its neighbour.
-ScriptEdit produced(const Script& script, ScriptEdit edit);
+// copies of one dropped. An edit that leaves no paragraph takes in its neighbour. Part
+// of a scene's move (`moving`), a heading keeps its number and leaves none "OMITTED":
+// the scene is the same, only elsewhere.
+ScriptEdit produced(const Script& script, ScriptEdit edit, bool moving = false);

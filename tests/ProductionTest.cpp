@@ -118,6 +118,10 @@ TEST(ProductionTest, LockedNumbersNumberNewScenesAndKeepDeletedOnes)
     for (int step = 0; step < 3; ++step) // the deletion, the typing, the new paragraph
         document.undo();
     EXPECT_EQ(document.script(), script);
+    document.moveScene(4, 12); // scene 3 moved after scene 6 keeps its number and leaves none omitted
+    EXPECT_EQ(numbers(document.script()), (std::vector<std::string>{"1 SCENE 1", "2 SCENE 2", "4 SCENE 4", "5 SCENE 5",
+                                                                    "6 SCENE 6", "3 SCENE 3", "7 SCENE 7", "8 SCENE 8"}));
+    document.undo();
 
     document.setProduction(blueCurrent());
     document.placeCaret({1, 4});
