@@ -47,6 +47,9 @@ TEST_F(FileListTest, ListsStemsSortedWithoutTheTemplateOrHiddenFiles)
     entryLabelled(L"two\u00b6lines");
     entryLabelled("tab here");
     entryLabelled(sf::String(std::string(12, 'a')) + sf::String(L"\u2026") + sf::String(std::string(12, 'a') + "Z"));
+    for (std::size_t e = 1; e < list().entries.size(); ++e) // a name, the longest too, ends clear of its date
+        EXPECT_LT(list().entries[e].label.getGlobalBounds().left + list().entries[e].label.getGlobalBounds().width,
+                  list().saved[e].getGlobalBounds().left) << e;
 }
 
 TEST_F(FileListTest, AnEmptyFolderListsOnlyEmpty)

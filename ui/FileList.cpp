@@ -22,6 +22,7 @@ constexpr float aroundRows = 200; // the panel's height besides its rows: paddin
 constexpr float windowMargin = 20; // kept free above and below the panel when the window is short
 constexpr float barLeft = 1204, barWidth = 8;
 constexpr std::size_t rowChars = 26;  // characters of a row's label, which fit its width beside the date
+constexpr float labelLeft = 12;        // pixels from a dated row's left to its name
 constexpr std::size_t wholeRow = 38;  // of a label with no date beside it: a recovered copy's says its own
 constexpr unsigned savedSize = 13;
 constexpr auto doubleClick = std::chrono::milliseconds(500);
@@ -159,6 +160,8 @@ void FileList::layout()
             entries[e].shape.setFillColor(chosenFill);
         const sf::FloatRect bounds = saved[e].getLocalBounds();
         saved[e].setPosition(std::floor(r.left + r.width - 8 - bounds.width), std::floor(r.top + 12));
+        if (!saved[e].getString().isEmpty()) // a dated row's name stands at its left, clear of the date
+            entries[e].label.setPosition(std::floor(r.left + labelLeft), entries[e].label.getPosition().y);
     }
     const float rows = rowHeight * static_cast<float>(shownRows);
     background.setPosition(left, m_top);
