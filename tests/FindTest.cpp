@@ -39,6 +39,8 @@ TEST(FindRules, CaseWholeWordsAndTheShownCapitals)
     const sf::String cased = "UDAXEK'S dog, Udaxek, udaxek and uDAXEK";
     EXPECT_EQ(replaceMatches(cased, findMatches({{Directorial, &cased}}, "udaxek", {}), "marlowe", true),
               "MARLOWE'S dog, Marlowe, marlowe and marlowe"); // the case of what it replaces, when case did not count
+    EXPECT_EQ(replaceMatches(cased, findMatches({{Directorial, &cased}}, "udaxek", {}), "marlowe"),
+              "marlowe'S dog, marlowe, marlowe and marlowe"); // else as written
     EXPECT_EQ(inCaseOf(u32(U"\u00c9T\u00c9"), u32(U"\u00e9t\u00e9s")), u32(U"\u00c9T\u00c9S"));
 }
 

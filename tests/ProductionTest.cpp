@@ -44,10 +44,11 @@ Production blueCurrent()
 }
 
 // Whether a sheet has a line of this text at this x (points).
-bool hasLine(const PrintSheet& sheet, const std::string& text, float x)
+bool hasLine(const PrintSheet& sheet, const std::string& text, float x, bool bold = false)
 {
-    return std::any_of(sheet.lines.begin(), sheet.lines.end(),
-                       [&](const PlacedLine& line) { return toUtf8(line.text) == text && std::abs(line.x - x) < 0.01f; });
+    return std::any_of(sheet.lines.begin(), sheet.lines.end(), [&](const PlacedLine& line) {
+        return toUtf8(line.text) == text && std::abs(line.x - x) < 0.01f && line.bold == bold;
+    });
 }
 
 constexpr float markAt = 558; // 7.75 in, in points
@@ -173,6 +174,21 @@ TEST(ProductionTest, LockedPagesOverflowOntoAPagesAndNeverPullTheNextOnesLines)
 
     document.commit(Action::Production, unlockingPages(document.script()));
     EXPECT_TRUE(paginate(document.script().paragraphs, true).labels.empty());
+
+    // Pages locked inside paragraphs: a paragraph is on the page it begins on.
+    std::string sentences;
+    for (int k = 0; k < 500; ++k) // 82 lines
+        sentences += "It rains. ";
+    Document cut;
+    cut.load(Script("", "", std::vector<Paragraph>(3, Paragraph(Directorial, sentences))));
+    cut.commit(Action::Production, lockingPages(cut.script(), paginate(cut.script().paragraphs, true)));
+    const Pagination inside = paginate(cut.script().paragraphs, true);
+    ASSERT_TRUE(std::any_of(inside.pageStarts.begin(), inside.pageStarts.end(), [](const auto& start) { return start.second > 0; }));
+    for (std::uint32_t p = 0; p < 3; ++p) {
+        const auto began = std::count_if(inside.pageStarts.begin(), inside.pageStarts.end(),
+                                         [&](const auto& start) { return start.first < p || (start.first == p && start.second == 0); });
+        EXPECT_EQ(inside.pageOf[p], static_cast<std::uint32_t>(began)) << p;
+    }
 }
 
 // In print a changed line has the set's mark at 7.75 in and its page names the set and
@@ -202,8 +218,8 @@ TEST(ProductionTest, RevisedLinesPrintTheirMarkAndTheirPageNamesTheSet)
     marked.paragraphs[20].number = "10A";
     sheets = printSheets(marked, pagination, usLetter);
     ASSERT_EQ(sheets.size(), 1u);
-    EXPECT_TRUE(hasLine(sheets[0], "10A", 54));
-    EXPECT_TRUE(hasLine(sheets[0], "10A", 509.4f));
+    EXPECT_TRUE(hasLine(sheets[0], "10A", 54, true)); // as its heading, bold
+    EXPECT_TRUE(hasLine(sheets[0], "10A", 509.4f, true));
 }
 
 // The script file and the journal keep every mark, locked page and set; Final Draft's
@@ -245,6 +261,14 @@ TEST(ProductionTest, FilesKeepMarksLocksAndSets)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->production, read->production);
     EXPECT_EQ(marks(again->paragraphs), "....|.....222222");
+
+    // What no program writes is left out: a page start without its number, a set numbered 0.
+    std::string odd = scriptHtml(script, false, "x");
+    odd.replace(odd.find("0:3 5:3A"), 8, "0: 5:3A");
+    EXPECT_EQ(parseScript(odd)->paragraphs[1].pageStarts, (std::vector<PageStart>{{5, "3A"}}));
+    std::string zero = kept;
+    zero.replace(zero.find("ID=\"2\""), 6, "ID=\"0\"");
+    EXPECT_TRUE(parseFdx(zero)->production.sets.empty());
 }
 
 // Big Fish as Final Draft wrote it: a line changed on page 3 with Blue current prints the

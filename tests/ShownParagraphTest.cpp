@@ -258,11 +258,13 @@ TEST(WrapRules, LinesBreaksAndCounts)
     EXPECT_EQ(wrapText("(abcd", 5, 1).lineLengths, std::vector<std::uint32_t>{5});
 }
 
-// Letters changed in a revision set are drawn in its colour, the others in the kind's.
+// Letters changed in a revision set are drawn in its colour, the others in the kind's; a
+// note within the paragraph in the notes' colour, revised or not.
 TEST_F(ShownParagraphTest, RevisedLettersShowInTheirSetsColour)
 {
-    Paragraph paragraph{Directorial, "Rain falls"};
-    setRevision(paragraph, 5, 10, 2);
+    Paragraph paragraph{Directorial, "Rain falls hush"};
+    setRevision(paragraph, 5, 15, 2);
+    setStyle(paragraph, 11, 15, Noted, true);
     const std::vector<RevisionSet> sets{{2, "Blue", 0x1F5FBF, "*", ""}};
     const ShownParagraph shownParagraph(paragraph, Column::Whole, SheetLayout(), app->faces(), &sets);
     sf::RenderTexture target;
@@ -273,13 +275,15 @@ TEST_F(ShownParagraphTest, RevisedLettersShowInTheirSetsColour)
     target.draw(shownParagraph, states);
     target.display();
     const sf::Image image = target.getTexture().copyToImage();
-    std::size_t black = 0, blue = 0; // the pixels of each colour, letters' cores
+    std::size_t black = 0, blue = 0, green = 0; // the pixels of each colour, letters' cores
     for (unsigned y = 0; y < image.getSize().y; ++y)
         for (unsigned x = 0; x < image.getSize().x; ++x) {
             const sf::Color c = image.getPixel(x, y);
             black += c.r < 40 && c.g < 40 && c.b < 40;
             blue += c.r < 60 && c.g > 70 && c.g < 120 && c.b > 160;
+            green += c.r < 40 && c.g > 100 && c.g < 140 && c.b > 60 && c.b < 100;
         }
     EXPECT_GT(black, 100u) << "Rain";
     EXPECT_GT(blue, 80u) << "falls";
+    EXPECT_GT(green, 60u) << "the note";
 }
