@@ -21,12 +21,8 @@ void CrashRecovery::edited(const Document& document, const Change& change)
     m_stale = true;
     if (!m_journal.keeping())
         return;
-    if (change.edit.changesParagraphs())
-        m_journal.append(journalEntry(change.edit, change.undo));
-    if (!change.edit.fields.empty())
-        m_journal.append(journalEntry(document.script().titlePage()));
-    if (change.edit.production)
-        m_journal.append(journalEntry(document.script().production));
+    if (const std::string entries = journalEntries(document.script(), change.edit, change.undo); !entries.empty())
+        m_journal.append(entries);
 }
 
 // The journal follows the copy of the script replaced, and no copy of the new one is due.

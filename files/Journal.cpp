@@ -243,6 +243,18 @@ std::string journalEntry(const Production& production)
     return framed(payload);
 }
 
+std::string journalEntries(const Script& script, const ScriptEdit& edit, bool undo)
+{
+    std::string entries;
+    if (edit.changesParagraphs())
+        entries += journalEntry(edit, undo);
+    if (!edit.fields.empty())
+        entries += journalEntry(script.titlePage());
+    if (edit.production)
+        entries += journalEntry(script.production);
+    return entries;
+}
+
 std::string journalEntry(const TitleLines& title)
 {
     std::string payload(1, titleEntry);

@@ -26,6 +26,9 @@ std::string journalEntry(const ScriptEdit& edit, bool undo);
 std::string journalEntry(const TitleLines& title);
 // How the script is kept in production after an edit of it.
 std::string journalEntry(const Production& production);
+// What the journal keeps of one applied edit (or one taken back), `script` holding it: the
+// paragraphs changed, the title page after a change of it, production after a change of it.
+std::string journalEntries(const Script& script, const ScriptEdit& edit, bool undo);
 
 struct Replay {
     std::size_t applied = 0; // entries

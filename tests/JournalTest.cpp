@@ -1,6 +1,9 @@
 #include "Fixtures.hpp"
 #include "files/Journal.hpp"
 
+#include "document/Document.hpp"
+#include "document/Find.hpp"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -8,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <future>
+#include <random>
 #include <thread>
 #include <sys/resource.h>
 
@@ -115,11 +119,15 @@ TEST(JournalTest, TheWriterBatchesEntriesAndSaysWhatFails)
         EXPECT_EQ(writer.entries(), 5u);
         EXPECT_EQ(readBytes("user/.recovery/a.journal"), joined(parts, 5));
         writer.begin("user/.recovery/a.journal", journalHeader("<html>the next copy</html>"));
+        const auto appended = std::chrono::steady_clock::now();
         writer.append(parts[0]);
         std::this_thread::sleep_for(std::chrono::milliseconds(200)); // within the batch: not written yet
         EXPECT_EQ(writer.durableWrites(), 1u);
+        const std::string whole = journalHeader("<html>the next copy</html>") + parts[0];
+        while (readBytes("user/.recovery/a.journal") != whole && std::chrono::steady_clock::now() - appended < std::chrono::seconds(2))
+            std::this_thread::yield(); // no flush: the writer's own thread makes it durable
+        EXPECT_LT(std::chrono::steady_clock::now() - appended, std::chrono::milliseconds(1000)) << "within a second";
         writer.flush();
-        EXPECT_EQ(readBytes("user/.recovery/a.journal"), journalHeader("<html>the next copy</html>") + parts[0]);
         EXPECT_EQ(writer.takeProblem(), "");
 
         // A disk that takes no more: the file may grow no larger than it is.
@@ -215,4 +223,92 @@ TEST(JournalTest, ANewJournalOutlivesTheOldOnesFailureAndAGivenUpOneGoes)
     EXPECT_EQ(readBytes("user/.recovery/c.journal"), journalHeader(copyBytes));
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(folder);
+}
+
+// The journal against the script: a long run of random edits of every kind, journaled as
+// the program journals them, replayed onto the copy it follows at every whole entry and
+// at cuts inside each (a crash may come anywhere), gives the script as it stood after the
+// last whole entry.
+TEST(JournalTest, ReplayedAtAnyCutTheJournalGivesTheScriptAsOfItsLastWholeEntry)
+{
+    struct Journaling : DocumentListener {
+        std::string journal = journalHeader(copyBytes);
+        std::vector<std::size_t> ends{journal.size()}; // where each edit's entries end
+        std::vector<Script> scripts;                   // the script then
+        void edited(const Document& document, const Change& change) override
+        {
+            journal += journalEntries(document.script(), change.edit, change.undo);
+            ends.push_back(journal.size());
+            scripts.push_back(document.script());
+        }
+        void replaced(const Document&) override {}
+    };
+    Script copy("T", "A", {});
+    for (const char* heading : {"HALL", "YARD", "BARN"})
+        for (Paragraph p : {Paragraph(Scene, heading), Paragraph(Directorial, "Rain falls."), Paragraph(Name, "BOB"),
+                            Paragraph(Speech, "Go home."), Paragraph(Name, "ANN", {}, true), Paragraph(Speech, "No.")})
+            copy.paragraphs.push_back(p);
+    Document document;
+    document.load(copy);
+    Journaling journaling;
+    journaling.scripts.push_back(copy);
+    document.subscribe(journaling);
+    std::mt19937 random(48);
+    const auto pick = [&](std::size_t n) { return static_cast<std::uint32_t>(random() % n); };
+    const auto anywhere = [&] {
+        const std::uint32_t p = pick(document.size());
+        return Caret{p, pick(document.paragraph(p).text.getSize() + 1)};
+    };
+    RevisionSet blue{1, "Blue", 0x1F5FBF, "*", ""};
+    for (int step = 0; step < 500; ++step) {
+        document.placeCaret(anywhere());
+        if (random() % 4 == 0)
+            document.placeCaret(anywhere(), true);
+        switch (pick(17)) {
+        case 0: case 1: case 2: document.type(U"ab (x.)"[pick(7)]); break;
+        case 3: document.deleteBackward(); break;
+        case 4: document.deleteForward(); break;
+        case 5: document.newParagraph(pick(2) ? KeyChain::Quillmere : KeyChain::FinalDraft); break;
+        case 6: document.setKind(static_cast<DivType>(1 + pick(11))); break;
+        case 7: document.toggleStyle(static_cast<std::uint8_t>(1u << pick(4))); break;
+        case 8: document.toggleDual(); break;
+        case 9: document.insertParagraph(PageBreak); break;
+        case 10: document.setField(static_cast<Field>(pick(titleFieldCount)), pick(2) ? "Storm" : "Calm"); break;
+        case 11: document.undo(); break;
+        case 12: document.redo(); break;
+        case 13: { // replace all: every "a" by "o"
+            std::vector<ScriptEdit> edits;
+            for (std::uint32_t p = 0; p < document.size(); ++p) {
+                const sf::String& text = document.paragraph(p).text;
+                Paragraph changed = document.paragraph(p);
+                replaceMatches(changed, findMatches({{changed.kind, &text}}, "a", {}), "o");
+                if (changed != document.paragraph(p))
+                    edits.push_back({p, {document.paragraph(p)}, {changed}, document.caret(), document.caret(), {}});
+            }
+            document.commit(Action::Replace, edits);
+            break;
+        }
+        case 14: document.moveScene(pick(document.size()), pick(document.size() + 1)); break;
+        case 15: document.setSynopsis(pick(document.size()), pick(2) ? "It pours." : ""); break;
+        default: {
+            Production production = document.script().production;
+            production.sets = {blue};
+            production.current = production.current ? 0 : 1;
+            document.setProduction(production);
+        }
+        }
+    }
+    const std::vector<std::size_t>& ends = journaling.ends;
+    ASSERT_GT(ends.size(), 350u);
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const std::size_t next = k + 1 < ends.size() ? ends[k + 1] : ends[k];
+        for (const std::size_t cut : {ends[k], ends[k] + 1, (ends[k] + next) / 2, next - 1}) {
+            if (cut < ends[k] || (cut >= next && cut != ends[k]))
+                continue;
+            Script replayed = copy;
+            const Replay replay = replayJournal(journaling.journal.substr(0, cut), copyBytes, replayed);
+            ASSERT_EQ(replayed, journaling.scripts[k]) << "edit " << k << ", cut at " << cut;
+            ASSERT_EQ(replay.cutShort, cut != ends[k]) << "edit " << k << ", cut at " << cut;
+        }
+    }
 }
