@@ -321,7 +321,7 @@ void Document::setProduction(const Production& production)
 
 std::uint8_t Document::typingStyle() const
 {
-    if (m_typingStyle && m_typingAt == m_caret)
+    if (m_typingStyle && m_typingAt == m_caret && m_typingEdits == m_paragraphEdits)
         return *m_typingStyle;
     const Paragraph& here = currentParagraph();
     return here.styleAt(m_caret.index > 0 ? m_caret.index - 1 : 0); // the letter before, or at the start the first
@@ -332,6 +332,7 @@ void Document::toggleStyle(std::uint8_t bits)
     if (!hasSelection()) {
         m_typingStyle = static_cast<std::uint8_t>(typingStyle() ^ bits);
         m_typingAt = m_caret;
+        m_typingEdits = m_paragraphEdits;
         return;
     }
     const auto [from, to] = selection();

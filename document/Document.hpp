@@ -154,6 +154,7 @@ private:
     Caret m_caret, m_anchor;
     std::optional<std::uint8_t> m_typingStyle; // chosen for the letters typed next at the caret,
     Caret m_typingAt;                          // while it stands here
+    std::uint64_t m_typingEdits = 0;           // and nothing was edited since
     History m_history;
     SavedMark m_savedMark;
     bool m_saved = true;

@@ -5,6 +5,7 @@
 #include "document/Document.hpp"
 
 #include <functional>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -139,4 +140,140 @@ TEST(DocumentTest, ListenersAreToldEachEditInTheOrderMadeOrTakenBack)
     document.placeCaret({0, 0});
     EXPECT_EQ(recorder.told, (std::vector<std::string>{"replaced", "caret", "caret", "edit 0 -2 +1", "edit 0 -0 +0 fields",
                                                        "undo edit 0 -0 +0 fields", "undo edit 0 -2 +1", "caret"}));
+}
+
+// Styles against a list of letters: random typing, Backspace, Delete, Enter, styling,
+// cut, copy, paste (within and across paragraphs) and undo on styled text, the script
+// each time compared with a model that is only a list of (letter, style), "\n" between
+// paragraphs. A typed letter takes the style of the letter before it in its paragraph,
+// at a paragraph's start that of its first letter, else the one chosen for it.
+TEST(DocumentTest, StylesFollowTheLettersThroughEveryEdit)
+{
+    using Letters = std::vector<std::pair<char32_t, std::uint8_t>>;
+    const auto lettersOf = [](const Document& document) {
+        Letters letters;
+        for (std::size_t p = 0; p < document.size(); ++p) {
+            if (p > 0)
+                letters.push_back({U'\n', Plain});
+            const Paragraph& paragraph = document.paragraph(p);
+            for (std::size_t i = 0; i < paragraph.text.getSize(); ++i)
+                letters.push_back({static_cast<char32_t>(paragraph.text[i]), paragraph.styleAt(i)});
+        }
+        return letters;
+    };
+    const auto caretAt = [](const Letters& letters, std::size_t at) {
+        Caret caret;
+        for (std::size_t i = 0; i < at; ++i)
+            caret = letters[i].first == U'\n' ? Caret{caret.paragraph + 1, 0} : Caret{caret.paragraph, caret.index + 1};
+        return caret;
+    };
+    const auto styleFor = [](const Letters& letters, std::size_t at) { // the letter before, or the paragraph's first
+        if (at > 0 && letters[at - 1].first != U'\n')
+            return letters[at - 1].second;
+        return at < letters.size() && letters[at].first != U'\n' ? letters[at].second : std::uint8_t(Plain);
+    };
+    Document document;
+    document.load(Script("T", "A", {{Directorial, "Rain falls", {Plain, Plain, Plain, Plain, Plain, Bold, Bold, Bold, Bold, Bold}},
+                                    {Directorial, "on the roof"}}));
+    Letters model = lettersOf(document), clipboard;
+    std::vector<Paragraph> pieces;
+    std::vector<Letters> steps{model}; // the model after each step of the history
+    std::uint64_t recorded = document.paragraphEdits();
+    const auto record = [&] { // a new step, or the last one grown: the model as it stands now
+        if (std::exchange(recorded, document.paragraphEdits()) == recorded)
+            return;
+        steps.resize(document.history().done() + 1);
+        steps.back() = model;
+    };
+    std::mt19937 random(3);
+    for (int step = 0; step < 3000; ++step) {
+        std::size_t from = random() % (model.size() + 1), to = random() % 3 ? from : random() % (model.size() + 1);
+        document.placeCaret(caretAt(model, from));
+        document.placeCaret(caretAt(model, to), true);
+        if (from > to)
+            std::swap(from, to);
+        const auto erase = [&] { model.erase(model.begin() + static_cast<std::ptrdiff_t>(from), model.begin() + static_cast<std::ptrdiff_t>(to)); };
+        const Letters was = model;
+        const unsigned op = random() % 10;
+        switch (op) {
+        case 0: case 1: { // letters, the first in a style chosen for them or none
+            document.placeCaret(caretAt(model, to));
+            const auto bits = static_cast<std::uint8_t>(random() % 2 ? 0 : 1u << random() % 3);
+            if (bits)
+                document.toggleStyle(bits);
+            for (std::size_t k = 0, n = 1 + random() % 3; k < n; ++k, ++to) {
+                const char32_t letter = U"ab c"[random() % 4];
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), {letter, static_cast<std::uint8_t>(styleFor(model, to) ^ (k == 0 ? bits : 0))});
+                document.type(letter);
+                record(); // a space may begin a step of its own
+            }
+            break;
+        }
+        case 2: // Backspace
+            if (from == to && from > 0)
+                --from;
+            erase();
+            document.deleteBackward();
+            break;
+        case 3: // Delete; in an empty last paragraph, that paragraph
+            if (from == to && to < model.size())
+                ++to;
+            else if (from == to && from > 0 && model[from - 1].first == U'\n')
+                --from;
+            erase();
+            document.deleteForward();
+            break;
+        case 4:
+            document.placeCaret(caretAt(model, to));
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), {U'\n', Plain});
+            document.newParagraph(KeyChain::FinalDraft); // action after action: every paragraph shows its letters as typed
+            break;
+        case 5: { // a style over the selection: on unless every letter has it
+            if (from == to)
+                break;
+            const auto bits = static_cast<std::uint8_t>(1u << random() % 3);
+            bool all = true, any = false;
+            for (std::size_t i = from; i < to; ++i)
+                if (model[i].first != U'\n') {
+                    any = true;
+                    all = all && (model[i].second & bits);
+                }
+            for (std::size_t i = from; i < to && any; ++i)
+                if (model[i].first != U'\n')
+                    model[i].second = static_cast<std::uint8_t>(all ? model[i].second & ~bits : model[i].second | bits);
+            document.toggleStyle(bits);
+            break;
+        }
+        case 6: case 7: // copy, or cut
+            if (from == to)
+                break;
+            clipboard.assign(model.begin() + static_cast<std::ptrdiff_t>(from), model.begin() + static_cast<std::ptrdiff_t>(to));
+            pieces = document.selectedPieces();
+            if (random() % 2) {
+                erase();
+                document.replaceSelection({}, Action::Cut);
+            }
+            break;
+        case 8: // paste, over the selection
+            if (pieces.empty())
+                break;
+            erase();
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(from), clipboard.begin(), clipboard.end());
+            document.replaceSelection(pieces, Action::Paste);
+            break;
+        default:
+            if (random() % 2 ? document.undo() != nullptr : document.redo() != nullptr)
+                model = steps.at(document.history().done());
+            recorded = document.paragraphEdits();
+            break;
+        }
+        record();
+        const auto shown = [](const Letters& letters) { // "a" plain, "a2" italic …
+            std::string text;
+            for (const auto& [letter, style] : letters)
+                text += static_cast<char>(letter) + (style ? std::to_string(style) : std::string());
+            return text;
+        };
+        ASSERT_EQ(shown(lettersOf(document)), shown(model)) << "step " << step << ", " << op << " over " << from << "-" << to << " of " << shown(was);
+    }
 }
