@@ -254,10 +254,10 @@ TEST(FdxWriting, OddFilesComeBackAsRead)
         << "the parting space is not the note's";
     for (const char32_t* noted : {U"I<n> think</n>", U"I <n> think</n>", U"I<n>  think</n>"}) // a note's own space kept
         EXPECT_EQ(parseFdx(fdxText(Script("", "", {marked(Directorial, noted)})))->paragraphs[0], marked(Directorial, noted));
-    std::optional<Script> kept = parseFdx("<FinalDraft><Content><Paragraph Type=\"Action\"><Tag Note=\"a > b\" N='c > d'>"
+    std::optional<Script> kept = parseFdx("<FinalDraft><Content><Paragraph Type=\"Action\"><Tag Note=\"a/> b\" N='c > d'>"
                                           "<X/></Tag><Text>Rain.</Text></Paragraph></Content></FinalDraft>");
     kept->paragraphs[0].text = "Snow."; // written anew, what it kept with it, a ">" in a value ending no tag
-    EXPECT_NE(fdxText(*kept).find("<Tag Note=\"a > b\" N='c > d'><X/></Tag>"), std::string::npos) << fdxText(*kept);
+    EXPECT_NE(fdxText(*kept).find("<Tag Note=\"a/> b\" N='c > d'><X/></Tag>"), std::string::npos) << fdxText(*kept);
 }
 
 using FdxInTheEditor = AppTest;
