@@ -504,6 +504,8 @@ private:
     {
         const Element& e = elements[i];
         std::size_t least = e.height();
+        if (e.type == Type::Pair && least > pageLines())
+            return 1; // a pair taller than a page goes on from wherever it begins
         const bool shortAction = e.type == Type::Action && afterHeading && e.rows.size() < static_cast<std::size_t>(layout.shortAction);
         if (!shortAction)
             if (const std::optional<std::size_t> split = leastSplit(e, 0))
@@ -554,7 +556,7 @@ private:
             const bool shortAction = e.type == Type::Action && afterHeading && begin == 0 &&
                                      e.rows.size() < static_cast<std::size_t>(layout.shortAction);
             const std::optional<Split> split = shortAction ? std::nullopt : bestSplit(e, begin, room);
-            if (!split && used > 0) {
+            if (!split && used > 0 && !(e.type == Type::Pair && left > pageLines())) {
                 newPage();
                 continue;
             }

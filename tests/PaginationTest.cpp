@@ -290,6 +290,106 @@ TEST(PrintPages, APageBreakBeginsANewPageAndNeverAnEmptyOne)
 
 namespace {
 // The rules that hold whatever the script, on one pagination; "" when all hold: at most
+// Whether a printed line ends a sentence: . ? ! or …, closing quotes and brackets after it.
+bool endsASentence(const sf::String& line)
+{
+    std::u32string text(line.begin(), line.end());
+    while (!text.empty() && std::u32string(U" \"')]\u201D\u2019").find(text.back()) != std::u32string::npos)
+        text.pop_back();
+    return !text.empty() && std::u32string(U".?!\u2026").find(text.back()) != std::u32string::npos;
+}
+
+// A cue's name: its letters up to an extension, in capitals.
+std::string nameOfCue(const sf::String& cue)
+{
+    std::string name;
+    for (const sf::Uint32 c : cue) {
+        if (c == '(')
+            break;
+        name += static_cast<char>(std::toupper(static_cast<int>(c & 0x7F)));
+    }
+    return name.erase(name.find_last_not_of(' ') + 1);
+}
+
+// Where pages break: no heading at a page's foot, and an action under a heading shorter
+// than five lines on the heading's page; no transition beginning a page; a paragraph
+// parted by a page only at a sentence's end, two lines or more on either side; a speech
+// parted goes on under its own cue again; "(CONT'D)" once on a line, and after a cue only
+// where the same character spoke last in the scene with only action between.
+std::string brokenBreak(const std::vector<Paragraph>& paragraphs, const Pagination& pagination)
+{
+    const auto printed = [](const PrintLine& line) { return line.row >= 0 && !line.text.isEmpty() && line.text != "(MORE)"; };
+    for (std::size_t p = 0; p < pagination.pages.size(); ++p) {
+        const std::vector<PrintLine>& lines = pagination.pages[p].lines;
+        const std::string where = " on page " + std::to_string(p + 1);
+        for (const PrintLine& line : lines) {
+            const std::string text = toUtf8(line.text);
+            if (text.find("CONT'D") != text.rfind("CONT'D"))
+                return "(CONT'D) twice" + where;
+            if (printed(line) && paragraphs[line.paragraph].kind == Name && text.find("(CONT'D)") != std::string::npos &&
+                toUtf8(shownText(Name, paragraphs[line.paragraph].text)).find("CONT'D") == std::string::npos) {
+                std::size_t q = line.paragraph; // the cue before it in the scene, with only action between
+                while (q-- > 0 && paragraphs[q].kind != Name && paragraphs[q].kind != Scene && paragraphs[q].kind != Transition) {}
+                if (q >= paragraphs.size() || paragraphs[q].kind != Name ||
+                    nameOfCue(shownText(Name, paragraphs[q].text)) != nameOfCue(line.text))
+                    return "(CONT'D) after no cue of the same character" + where;
+            }
+        }
+        if (p + 1 == pagination.pages.size())
+            break;
+        const std::vector<PrintLine>& next = pagination.pages[p + 1].lines;
+        const auto last = std::find_if(lines.rbegin(), lines.rend(), printed);
+        const auto first = std::find_if(next.begin(), next.end(), printed);
+        if (last == lines.rend() || first == next.end())
+            continue;
+        if (std::any_of(paragraphs.begin() + last->paragraph, paragraphs.begin() + first->paragraph,
+                        [](const Paragraph& q) { return q.kind == PageBreak; }))
+            continue; // the writer's own page break
+        if (paragraphs[last->paragraph].kind == Scene)
+            return "a heading at the foot" + where;
+        if (paragraphs[first->paragraph].kind == Transition)
+            return "a transition begins the page after" + where;
+        for (std::size_t i = 0; i < lines.size(); ++i) // an action shorter than five lines goes with its heading
+            if (printed(lines[i]) && paragraphs[lines[i].paragraph].kind == Scene && lines[i].paragraph + 1 < paragraphs.size() &&
+                paragraphs[lines[i].paragraph + 1].kind == Directorial && first->paragraph == lines[i].paragraph + 1 &&
+                std::count_if(next.begin(), next.end(), [&](const PrintLine& l) { return printed(l) && l.paragraph == first->paragraph; }) +
+                        std::count_if(lines.begin(), lines.end(), [&](const PrintLine& l) { return printed(l) && l.paragraph == first->paragraph; }) < 5)
+                return "a short action parted from its heading" + where;
+        std::size_t from = last->paragraph, to = from + 1; // the paragraph, or its speech
+        if (spokenKind(paragraphs[from].kind)) { // its block: from its cue, or its first spoken part without one
+            while (from > 0 && spokenKind(paragraphs[from - 1].kind))
+                --from;
+            from -= from > 0 && paragraphs[from - 1].kind == Name;
+            to = speechBlockEnd(paragraphs, from);
+        }
+        const bool paired = (paragraphs[from].kind == Name && paragraphs[from].dual) || pairsWithNext(paragraphs, to);
+        if (last->paragraph == first->paragraph && !paired) { // (a pair taller than a page goes on at its rows) the
+                                                              // lines of the paragraph, or of its speech but the cue, on either side
+            const auto on = [&](const std::vector<PrintLine>& page) {
+                return std::count_if(page.begin(), page.end(), [&](const PrintLine& l) {
+                    return printed(l) && l.paragraph >= from && l.paragraph < to && paragraphs[l.paragraph].kind != Name;
+                });
+            };
+            if (on(lines) < 2 || on(next) < 2)
+                return "fewer than two lines on a side of a break" + where;
+            if (!endsASentence(last->text))
+                return "a paragraph parted not at a sentence's end" + where + ": " + toUtf8(last->text);
+        }
+        if (spokenKind(paragraphs[first->paragraph].kind) && first->paragraph > 0 && lines.back().text == "(MORE)") {
+            std::size_t cue = first->paragraph; // whose speech goes on
+            while (cue > 0 && paragraphs[cue].kind != Name)
+                --cue;
+            sf::String again; // the cue again above the page, on as many lines as it takes
+            for (const PrintLine& l : next)
+                if (l.row == PrintLine::header)
+                    again += (again.isEmpty() ? "" : " ") + l.text;
+            if (again.isEmpty() || nameOfCue(again) != nameOfCue(shownText(Name, paragraphs[cue].text)))
+                return "a speech goes on under another cue" + where;
+        }
+    }
+    return {};
+}
+
 // 54 lines, no page begins with a blank line, "(MORE)" only before a page that begins
 // with the name again, and every paragraph's words printed in order.
 std::string brokenRule(const Script& script, const Pagination& pagination)
@@ -325,6 +425,8 @@ std::string brokenRule(const Script& script, const Pagination& pagination)
             if (!lines[r].text.isEmpty())
                 words[lines[r].paragraph] += " " + lines[r].text.toAnsiString();
     }
+    if (const std::string broken = brokenBreak(script.paragraphs, pagination); !broken.empty())
+        return broken;
     for (std::size_t i = 0; i < script.paragraphs.size(); ++i) {
         if (!printedKind(script.paragraphs[i].kind)) { // the writer's own: sections, synopses, notes, the boneyard
             if (!words[i].empty())
@@ -347,12 +449,13 @@ std::string brokenRule(const Script& script, const Pagination& pagination)
 
 sf::String randomWords(std::mt19937& random, int count)
 {
-    static const char* const pool[] = {"the", "fish", "swims", "past", "a", "dangling", "hook.", "Bob", "waits,",
-                                       "and", "then?", "NO!", "river", "\"gold.\"", "extraordinarily", "(beat)", "soon-to-be--born", "--"};
+    static const char* const pool[] = {"the", "fish", "swims", "past", "a", "dangling", "hook.", "Bob", "waits,", "and", "then?",
+                                       "NO!", "river", "\"gold.\"", "extraordinarily", "(beat)", "soon-to-be--born", "--",
+                                       "\u201Cgold.\u201D", "\u2018tis\u2019", "wait\u2026"};
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += std::string(i ? " " : "") + pool[random() % 18];
-    return text;
+        text += std::string(i ? " " : "") + pool[random() % 21];
+    return fromUtf8(text);
 }
 } // namespace
 
@@ -363,7 +466,7 @@ TEST(PrintPages, ParagraphsOfAnyKindsKeepTheirWordsAndPagesTheirSize)
         Script script;
         for (int i = 1 + random() % 120; i-- > 0;) {
             const DivType kind = static_cast<DivType>(random() % 9);
-            const bool shortOne = kind == Name || kind == Scene || kind == Transition;
+            const bool shortOne = kind == Name || kind == Scene || kind == Transition || kind == Parenthetical; // as scripts have them
             script.paragraphs.push_back({kind, kind == PageBreak ? "" : randomWords(random, shortOne ? 1 + random() % 4 : random() % 200),
                                          {}, kind == Name && random() % 3 == 0});
         }
@@ -429,7 +532,7 @@ TEST_F(PageCountOnScreen, EditsAndTheirUndoingKeepThePagesOfTheWholeScript)
         const auto at = static_cast<std::uint32_t>(random() % app->script().paragraphs.size());
         page().placeCaret({at, 0});
         switch (random() % 7) {
-        case 0: type(randomWords(random, 1 + random() % 30).toAnsiString() + " "); break;
+        case 0: type(toUtf8(randomWords(random, 1 + random() % 30)) + " "); break;
         case 1: key(sf::Keyboard::Enter); break;
         case 2: key(sf::Keyboard::BackSpace); send(ev::textEntered(8)); break;
         case 3: control(static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + random() % 5)); break;

@@ -175,6 +175,14 @@ TEST(ProductionTest, LockedPagesOverflowOntoAPagesAndNeverPullTheNextOnesLines)
     document.commit(Action::Production, unlockingPages(document.script()));
     EXPECT_TRUE(paginate(document.script().paragraphs, true).labels.empty());
 
+    // A locked page that begins with the cue of who spoke last in the scene, only action between: "(CONT'D)".
+    std::vector<Paragraph> talk{{Name, "bob"}, {Speech, "Hi."}, {Directorial, "He waits."}, {Name, "BOB"}, {Speech, "Bye."}};
+    talk[0].pageStarts = {{0, "1"}};
+    talk[3].pageStarts = {{0, "2"}};
+    const Pagination spoken = paginate(talk, true);
+    ASSERT_EQ(spoken.pages.size(), 2u);
+    EXPECT_EQ(toUtf8(spoken.pages[1].lines.front().text), "BOB (CONT'D)");
+
     // Pages locked inside paragraphs: a paragraph is on the page it begins on.
     std::string sentences;
     for (int k = 0; k < 500; ++k) // 82 lines
