@@ -199,6 +199,36 @@ TEST_F(FindInTheEditor, TheSceneListFollowsHeadingsAndPicksAScene)
     EXPECT_EQ(page().caret(), end) << "the drag has ended";
 }
 
+TEST_F(FindInTheEditor, AFoldedSectionHidesWhatIsUnderItUpToASectionOfItsLevel)
+{
+    SceneList& list = app->scenes().list;
+    list.place(70, 900);
+    const auto shownRows = [&] {
+        std::vector<std::size_t> rows;
+        for (int k = 0; list.rowAt(100, 96 + 12 + 24 * k); ++k)
+            rows.push_back(*list.rowAt(100, 96 + 12 + 24 * k));
+        return rows;
+    };
+    struct Row {
+        std::vector<std::size_t> folded;
+        std::vector<std::size_t> shown;
+    };
+    const Row rows[] = {
+        {{}, {0, 1, 2, 3, 4, 5, 6}}, {{0}, {0, 5, 6}}, {{2}, {0, 1, 2, 5, 6}}, {{0, 2}, {0, 5, 6}}, {{5}, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Row& row : rows) {
+        list.setScenes({{"ACT ONE", 1, Section, 1}, {"HALL", 1}, {"CHASE", 1, Section, 2}, {"YARD", 2}, {"mud", 2, Synopsis},
+                        {"ACT TWO", 3, Section, 1}, {"BARN", 3}});
+        for (const std::size_t folded : row.folded)
+            list.toggleFold(folded);
+        EXPECT_EQ(shownRows(), row.shown) << row.folded.size();
+        for (std::size_t i = 0; i < 7; ++i)
+            EXPECT_EQ(list.hidden(i), std::find(row.shown.begin(), row.shown.end(), i) == row.shown.end()) << i;
+        for (const std::size_t folded : row.folded)
+            list.toggleFold(folded);
+    }
+}
+
 TEST_F(FindInTheEditor, ASceneDraggedInTheListMovesWhereItIsLetGo)
 {
     load({{Directorial, "FADE IN:"}, {Scene, "hall"}, {Synopsis, "dust"}, {Scene, "yard"}, {Directorial, "Mud."}, {Scene, "barn"}});

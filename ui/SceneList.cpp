@@ -66,12 +66,22 @@ void SceneList::setHeading(std::size_t scene, const sf::String& heading)
     }
 }
 
+// One pass, as `hidden` rules: a folded section hides the rows after it up to a section
+// of its level or a lower one.
 void SceneList::showRows()
 {
     m_shown.clear();
-    for (std::size_t i = 0; i < m_scenes.size(); ++i)
-        if (!hidden(i))
-            m_shown.push_back(i);
+    int foldedAt = -1; // the level of the folded section the rows stand under; -1 for none
+    for (std::size_t i = 0; i < m_scenes.size(); ++i) {
+        const bool section = m_scenes[i].kind == Section;
+        if (section && foldedAt >= 0 && m_scenes[i].level <= foldedAt)
+            foldedAt = -1;
+        if (foldedAt >= 0)
+            continue;
+        m_shown.push_back(i);
+        if (section && i < m_folded.size() && m_folded[i])
+            foldedAt = m_scenes[i].level;
+    }
     m_first = std::min(m_first, m_shown.size() - std::min(m_shown.size(), visibleRows())); // no room left empty below the last
 }
 
