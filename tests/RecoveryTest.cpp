@@ -114,6 +114,39 @@ TEST_F(RecoveryTest, AfterACrashTheCopyIsOfferedFirstAndOpensUnsaved)
     EXPECT_EQ(copies()[0].id, draft);
 }
 
+// After a crash the recovered work, the copy's and its journal's, is saved as the script;
+// the first edit after a save has its copy due five seconds later at most, and not before.
+TEST_F(RecoveryTest, RecoveredWorkIsSavedAndTheFirstCopyAfterASaveComesInTime)
+{
+    named("act1");
+    type(" two");
+    app->tick(App::Clock::now() + 1h); // the copy
+    type(" three");                     // into its journal
+    app->recovery().journal().flush();
+    app.reset();
+    app = std::make_unique<App>(desktop.platform());
+    ASSERT_EQ(copies().size(), 1u);
+    ASSERT_TRUE(app->files().open({OpenChoice::Kind::Recovered, copies()[0].id}));
+    app->files().fileList.setOpen(false); // as its "Open" leaves it
+    control(sf::Keyboard::S);
+    EXPECT_TRUE(app->document().saved());
+    EXPECT_NE(readBytes("user/act1.html").find(">INT. HALL TWO THREE<"), std::string::npos);
+    EXPECT_TRUE(copies().empty());
+    EXPECT_EQ(app->footLine(), "");
+
+    control(sf::Keyboard::End);
+    const App::Clock::time_point before = App::Clock::now();
+    type("!");
+    ASSERT_TRUE(app->recovery().due());
+    const App::Clock::time_point due = *app->recovery().due();
+    EXPECT_LE(due - before, 5s);
+    app->tick(due - 10ms);
+    EXPECT_TRUE(copies().empty()) << "not before it is due";
+    app->tick(due);
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(copy()->paragraphs[0].text.toAnsiString(), "INT. HALL TWO THREE!");
+}
+
 // The journal's whole entries come back, and the writer is told that the rest did not.
 TEST_F(RecoveryTest, AJournalCutShortGivesBackItsWholeEntriesAndSaysSo)
 {
