@@ -44,7 +44,7 @@ Replay replayJournal(const std::string& journal, const std::string& copyBytes, S
 // thread that draws.
 class JournalWriter {
 public:
-    static constexpr std::chrono::milliseconds batch{800};
+    static constexpr std::chrono::milliseconds batch{500}; // durable within a second, with time to spare
     // How bytes go to a file: ::write, or what a test puts in its place.
     using Write = std::function<ssize_t(int fd, const void* bytes, std::size_t size)>;
 

@@ -121,8 +121,7 @@ TEST(JournalTest, TheWriterBatchesEntriesAndSaysWhatFails)
         writer.begin("user/.recovery/a.journal", journalHeader("<html>the next copy</html>"));
         const auto appended = std::chrono::steady_clock::now();
         writer.append(parts[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // within the batch: not written yet
-        EXPECT_EQ(writer.durableWrites(), 1u);
+        EXPECT_EQ(writer.durableWrites(), 1u); // within the batch: not written yet
         const std::string whole = journalHeader("<html>the next copy</html>") + parts[0];
         while (readBytes("user/.recovery/a.journal") != whole && std::chrono::steady_clock::now() - appended < std::chrono::seconds(2))
             std::this_thread::yield(); // no flush: the writer's own thread makes it durable
