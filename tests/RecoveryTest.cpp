@@ -330,11 +330,14 @@ TEST_F(RecoveryTest, OpeningOverUnsavedWorkAsksFirst)
     EXPECT_NE(readBytes("user/act2.html").find(">INT. NEW<"), std::string::npos);
 
     type("!");
+    app->tick(App::Clock::now() + 1h); // a copy, and work in its journal
+    type("?");
     openAct1();
     click(960, 520); // "Discard changes"
     EXPECT_EQ(currentParagraph().text, "INT. HALL");
     EXPECT_TRUE(app->document().saved());
-    EXPECT_TRUE(copies().empty());
+    app->recovery().journal().flush();
+    EXPECT_TRUE(fs::is_empty("user/.recovery")) << "neither the copy nor its journal";
 }
 
 TEST_F(RecoveryTest, AFailedSaveIsSaidAtTheWindowsFootUntilASaveSucceeds)
