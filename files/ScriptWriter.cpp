@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -174,13 +175,29 @@ void writeSceneNumber(std::ostream& out, std::uint32_t number)
     out << digits;
 }
 
+// A file name as a link may hold it: every byte but letters, digits and "-._~" as %XX, so
+// that no name ends the attribute or writes markup into the page.
+std::string percentEncoded(const std::string& name)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~')
+            encoded += c;
+        else
+            encoded += {'%', hex[byte >> 4], hex[byte & 15]};
+    }
+    return encoded;
+}
+
 } // namespace
 
 std::string scriptHtml(const Script& script, bool standalone, const fs::path& basePath)
 {
     std::ostringstream out;
     out << "<html>\n<head>\n\t<link rel=\"stylesheet\" href=\"";
-    out << (standalone ? basePath.filename().string() : std::string("../res/standalone"));
+    out << (standalone ? percentEncoded(basePath.filename().string()) : std::string("../res/standalone"));
     out << ".css\"/>\n</head>\n";
     out << "<body>\n\t<div class=\"Page\">\n";
     // The title and the author line always stand first; the other fields only when they

@@ -128,6 +128,8 @@ TEST_F(ScriptWriterTest, AStandAlonePageAsksBeforeReplacingAndCarriesItsStyleShe
     EXPECT_EQ(asked, 0);
     EXPECT_NE(readBytes("exports/act1.html").find("href=\"act1.css\""), std::string::npos);
     EXPECT_EQ(readBytes("exports/act1.css"), readBytes("res/standalone.css"));
+    const std::string page = scriptHtml(lines("t"), true, "x\"><img src=x onerror=alert(1)> é"); // a name is no markup
+    EXPECT_NE(page.find("href=\"x%22%3E%3Cimg%20src%3Dx%20onerror%3Dalert%281%29%3E%20%C3%A9.css\""), std::string::npos) << page;
 
     writeBytes("exports/act1.css", "mine");
     EXPECT_FALSE(writeScript(lines("new"), "exports/act1", true, ask));
