@@ -50,7 +50,7 @@ bool keepBackup(const std::string& name, std::error_code* error)
         return true; // nothing saved yet
     const fs::path folder = backupFolder / name;
     std::error_code made;
-    if (!fs::create_directories(folder, made) && made) { // the real reason, not a missing folder later
+    if (!makePrivateFolder(backupFolder, &made) || !makePrivateFolder(folder, &made)) { // the real reason, not a missing folder later
         if (error)
             *error = made;
         return false;
@@ -69,7 +69,7 @@ bool keepBackup(const std::string& name, std::error_code* error)
                 *error = std::make_error_code(std::errc::io_error);
             return false;
         }
-        if (!writeFileAtomically(backup, bytes, error))
+        if (!writeFileAtomically(backup, bytes, error, FileMode::Private))
             return false;
     }
     rotate(folder);

@@ -106,8 +106,7 @@ PdfExport::PdfExport(const Converter& converter, const Script& script, const std
     : pdf(targetBase + ".pdf")
 {
     std::error_code made;
-    std::filesystem::create_directories(printFolder, made);
-    std::filesystem::permissions(printFolder, std::filesystem::perms::owner_all, made);
+    makePrivateFolder(printFolder, &made);
     std::string print = (std::filesystem::absolute(printFolder, made) / ("print-" + std::to_string(getpid()) + "-XXXXXX.html")).string();
     const int fd = mkstemps(print.data(), 5); // mode 0600
     bool written = fd >= 0;
@@ -126,7 +125,7 @@ PdfExport::PdfExport(const Converter& converter, const Script& script, const std
         conversion = converter.begin(pdfSettings(paper.name), printFile, pdf);
         // Where its temporary PDF stands, for the next start to remove should this program die first.
         partialNote = (std::filesystem::path(printFolder) / ("partial-" + std::to_string(getpid()))).string();
-        writeFileAtomically(partialNote, conversion->partialFile());
+        writeFileAtomically(partialNote, conversion->partialFile(), nullptr, FileMode::Private);
     } else
         conversion = std::make_unique<Conversion>(nullptr, std::string(), pdf); // failed: no print file
 }

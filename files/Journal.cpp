@@ -511,7 +511,7 @@ void JournalWriter::switchJournal(std::unique_lock<std::mutex>& lock)
 int JournalWriter::openJournal(const fs::path& file, const std::string& header, std::string& failure)
 {
     const fs::path temporary = file.parent_path() / (temporaryPrefix + file.filename().string());
-    const int made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool written = made >= 0 && writeAll(m_write, made, header) && ::fdatasync(made) == 0;
     int fd = -1;

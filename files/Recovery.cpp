@@ -69,9 +69,8 @@ std::string newRecoveryId(const std::string& name)
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;
     const std::string id = start + "~~" + name.substr(0, cut);
-    std::error_code made;
-    fs::create_directories(recoveryFolder, made);
-    writeFileAtomically(nameFile(id), name);
+    makePrivateFolder(recoveryFolder);
+    writeFileAtomically(nameFile(id), name, nullptr, FileMode::Private);
     return id;
 }
 
@@ -105,9 +104,8 @@ bool CopyLock::take(const std::string& id)
     if (holds(id))
         return true;
     release();
-    std::error_code ignored;
-    fs::create_directories(recoveryFolder, ignored);
-    fd = ::open(lockFile(id).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    makePrivateFolder(recoveryFolder);
+    fd = ::open(lockFile(id).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         fd = -1;
@@ -127,10 +125,9 @@ void CopyLock::release()
 
 bool writeRecovery(const Script& script, const std::string& id, std::error_code* error, std::string* written)
 {
-    std::error_code made;
-    fs::create_directories(recoveryFolder, made);
+    makePrivateFolder(recoveryFolder);
     const std::string bytes = scriptHtml(script, false, recoveryFolder / id);
-    if (!writeFileAtomically(recoveryFile(id), bytes, error))
+    if (!writeFileAtomically(recoveryFile(id), bytes, error, FileMode::Private))
         return false;
     if (written)
         *written = bytes;

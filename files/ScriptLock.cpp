@@ -1,4 +1,5 @@
 #include "files/ScriptLock.hpp"
+#include "files/WholeFile.hpp"
 
 #include "files/UserFolder.hpp"
 
@@ -21,9 +22,8 @@ void ScriptLock::hold(const std::string& name)
     if (fd >= 0 && held == name)
         return;
     release();
-    std::error_code ignored;
-    fs::create_directories(userFolder / ".open", ignored);
-    fd = ::open(lockOf(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    makePrivateFolder(userFolder / ".open");
+    fd = ::open(lockOf(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd >= 0 && flock(fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd);
         fd = -1;

@@ -1,6 +1,7 @@
 #include "files/WholeFile.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,9 +65,44 @@ fs::path throughLinks(const fs::path& path)
 // The temporary name is short and fixed in length, so that any name the file system takes
 // for the target also has a temporary file beside it. A link is written through: the file
 // it leads to is replaced, in that file's folder, and the link stays.
-bool writeFileAtomically(const fs::path& link, const std::string& bytes, std::error_code* error)
+namespace {
+// The process's umask as the kernel reports it, read without changing it (umask(2) would,
+// for a moment, for every thread); 022 where it cannot be read.
+mode_t currentUmask()
+{
+    std::string status;
+    if (readWholeFile("/proc/self/status", status))
+        if (const std::size_t at = status.find("Umask:"); at != std::string::npos)
+            return static_cast<mode_t>(std::strtoul(status.c_str() + at + 6, nullptr, 8) & 0777);
+    return 022;
+}
+
+mode_t modeFor(const fs::path& target, FileMode mode)
+{
+    struct stat status {};
+    if (mode == FileMode::Private)
+        return 0600;
+    if (stat(target.c_str(), &status) == 0)
+        return status.st_mode & 07777;
+    return 0666 & ~currentUmask();
+}
+} // namespace
+
+bool makePrivateFolder(const fs::path& folder, std::error_code* error)
+{
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (!made)
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, made);
+    if (error)
+        *error = made;
+    return !made;
+}
+
+bool writeFileAtomically(const fs::path& link, const std::string& bytes, std::error_code* error, FileMode privacy)
 {
     const fs::path target = throughLinks(link);
+    const mode_t mode = modeFor(target, privacy);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string pattern = (folder / (std::string(temporaryPrefix) + "XXXXXX")).string();
     int failure = 0;
@@ -82,7 +118,7 @@ bool writeFileAtomically(const fs::path& link, const std::string& bytes, std::er
             else if (errno != EINTR)
                 failure = errno;
         }
-        if (!failure && (fchmod(fd, 0644) != 0 || fsync(fd) != 0))
+        if (!failure && (fchmod(fd, mode) != 0 || fsync(fd) != 0))
             failure = errno;
         if (::close(fd) != 0 && !failure)
             failure = errno;

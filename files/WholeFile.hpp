@@ -15,11 +15,19 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
 // The name every temporary file of a write begins with.
 inline constexpr const char* temporaryPrefix = ".quillmere-";
 
+// Who may read a file written whole: as the file it replaces could (a new one as the
+// umask says), or its owner alone (the unsaved work: recovery copies, their notes).
+enum class FileMode { AsBefore, Private };
+
 // Writes the bytes to a hidden temporary file beside the target, flushes it to disk and
 // renames it over the target (the file a link leads to, the link kept). On any failure the target is left as it was, the temporary
 // file is removed and `error` (when given) says why.
 bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes,
-                         std::error_code* error = nullptr);
+                         std::error_code* error = nullptr, FileMode mode = FileMode::AsBefore);
+
+// Makes a folder (and those above it) that its owner alone may enter (0700), and makes an
+// existing one so; false, with `error` saying why, when it cannot be made.
+bool makePrivateFolder(const std::filesystem::path& folder, std::error_code* error = nullptr);
 
 // The file a path leads to through its symbolic links (the path itself when it is none).
 std::filesystem::path throughLinks(const std::filesystem::path& path);

@@ -147,6 +147,35 @@ TEST_F(RecoveryTest, RecoveredWorkIsSavedAndTheFirstCopyAfterASaveComesInTime)
     EXPECT_EQ(copy()->paragraphs[0].text.toAnsiString(), "INT. HALL TWO THREE!");
 }
 
+// The unsaved work is its owner's alone: the recovery, backup and lock folders 0700, the
+// copies and journals in them 0600; a script keeps the mode its file had, a new one
+// takes the umask's.
+TEST_F(RecoveryTest, UnsavedWorkIsReadableByItsOwnerAlone)
+{
+    const mode_t was = umask(077);
+    named("act1");
+    umask(022);
+    const auto mode = [](const fs::path& path) {
+        struct stat status {};
+        return stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 01000;
+    };
+    EXPECT_EQ(mode("user/act1.html"), 0600u);
+    chmod("user/act1.html", 0640);
+    type("!");
+    control(sf::Keyboard::S); // a backup of the version before
+    type("?");
+    app->tick(App::Clock::now() + 1h); // a copy
+    type("x");                          // and its journal
+    app->recovery().journal().flush();
+    EXPECT_EQ(mode("user/act1.html"), 0640u);
+    const std::string id = copies()[0].id;
+    for (const fs::path& folder : {fs::path("user/.recovery"), fs::path("user/.backup"), fs::path("user/.backup/act1"), fs::path("user/.open")})
+        EXPECT_EQ(mode(folder), 0700u) << folder;
+    for (const fs::path& file : {fs::path(recoveryFile(id)), fs::path(journalFile(id))})
+        EXPECT_EQ(mode(file), 0600u) << file;
+    umask(was);
+}
+
 // The journal's whole entries come back, and the writer is told that the rest did not.
 TEST_F(RecoveryTest, AJournalCutShortGivesBackItsWholeEntriesAndSaysSo)
 {
