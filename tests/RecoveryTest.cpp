@@ -260,7 +260,7 @@ TEST_F(RecoveryTest, AnUntitledScriptsCopyOpensUntitled)
     EXPECT_TRUE(copies().empty());
 }
 
-TEST_F(RecoveryTest, EachSaveKeepsThePreviousVersionTheNewestTwentyAtMost)
+TEST_F(RecoveryTest, EachSaveKeepsThePreviousVersionWhenItDiffersFromTheNewestKept)
 {
     named("act1");
     for (int i = 0; i < 23; ++i) {
@@ -270,14 +270,15 @@ TEST_F(RecoveryTest, EachSaveKeepsThePreviousVersionTheNewestTwentyAtMost)
         type(std::to_string(i % 10));
         control(sf::Keyboard::S);
     }
+    for (int i = 0; i < 20; ++i) // saves of what is kept already, and exports, which save first, keep nothing more
+        control(sf::Keyboard::S);
     std::vector<std::string> kept;
     for (const auto& entry : fs::directory_iterator(backupFolder / "act1"))
         kept.push_back(entry.path().filename().string());
     std::sort(kept.begin(), kept.end());
-    ASSERT_EQ(kept.size(), 20u);
+    ASSERT_EQ(kept.size(), 24u) << "every version of the last hour, the last one once";
     EXPECT_EQ(kept[0].size(), std::string("2026-12-07_20-43-46-123.html").size());
-    // the newest backup is the version before the last save
-    EXPECT_NE(readBytes(backupFolder / "act1" / kept.back()).find(">INT. HALL0123456789012345678901<"), std::string::npos);
+    EXPECT_NE(readBytes(backupFolder / "act1" / kept.back()).find(">INT. HALL01234567890123456789012<"), std::string::npos);
 
     // Saves within the same millisecond of the file's time each keep their version.
     fs::remove_all(backupFolder / "act1");
@@ -288,6 +289,23 @@ TEST_F(RecoveryTest, EachSaveKeepsThePreviousVersionTheNewestTwentyAtMost)
         control(sf::Keyboard::S);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(backupFolder / "act1"), fs::directory_iterator()), 3);
+}
+
+// The history thins with age: all of the last hour, then the newest of each hour of the
+// day, of each day of the month, of each month before.
+TEST(BackupHistory, OlderVersionsThinToOneAnHourADayAMonth)
+{
+    constexpr long long minute = 60 * 1000LL, hour = 60 * minute, day = 24 * hour, now = 400 * day;
+    const std::vector<long long> ages{10 * minute, 50 * minute, 2 * hour + 5 * minute, 2 * hour + 40 * minute, 3 * hour + 10 * minute,
+                                      day + 2 * hour,  day + 20 * hour, 3 * day, 40 * day, 50 * day, 70 * day};
+    std::vector<long long> times;
+    for (const long long age : ages)
+        times.push_back(now - age);
+    std::vector<long long> out = thinnedOut(times, now);
+    for (long long& at : out)
+        at = now - at; // as ages
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out, (std::vector<long long>{2 * hour + 40 * minute, day + 20 * hour, 50 * day}));
 }
 
 // A backup is a second name of the old file; a script kept as a link is saved through it.
