@@ -510,16 +510,16 @@ void JournalWriter::switchJournal(std::unique_lock<std::mutex>& lock)
 // old one's place; its descriptor for appending, or -1 with `failure` saying why.
 int JournalWriter::openJournal(const fs::path& file, const std::string& header, std::string& failure)
 {
-    const fs::path temporary = file.parent_path() / (temporaryPrefix + file.filename().string());
-    const int made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temporary; // made exclusively, appended to through its own descriptor: no name is opened again
+    const int made = makeTemporary(file.parent_path(), temporary);
     const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool written = made >= 0 && writeAll(m_write, made, header) && ::fdatasync(made) == 0;
     int fd = -1;
     if (!written || folder < 0 || ::fsync(folder) != 0 || ::rename(temporary.c_str(), file.c_str()) != 0)
         failure = lastFailure();
-    else if ((fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)) < 0)
-        failure = lastFailure();
-    if (made >= 0)
+    else
+        fd = made;
+    if (made >= 0 && fd < 0)
         ::close(made);
     if (folder >= 0)
         ::close(folder);

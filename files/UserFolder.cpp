@@ -1,8 +1,11 @@
 #include "files/UserFolder.hpp"
 
 #include "files/ScriptWriter.hpp"
+#include "files/WholeFile.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cctype>
 
 namespace fs = std::filesystem;
@@ -100,16 +103,21 @@ void ensureUserFolder()
     writeScript(empty, userFolder / "empty", false);
 }
 
-// A write cut short by a crash leaves its hidden temporary file; one untouched for ten
-// minutes belongs to no write still going on.
+// A write cut short by a crash leaves its hidden temporary file: one whose program runs no
+// more goes, and one of an older name (no process id in it) untouched for ten minutes.
 void removeStaleTemporaries(const fs::path& folder)
 {
     const auto stale = fs::file_time_type::clock::now() - std::chrono::minutes(10);
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
+        if (name.rfind(temporaryPrefix, 0) != 0)
+            continue;
         std::error_code ignored;
-        if (name.rfind(temporaryPrefix, 0) == 0 && it->last_write_time(ignored) < stale && !ignored)
+        const std::optional<long> writer = writerOf(name);
+        const bool gone = writer ? ::kill(static_cast<pid_t>(*writer), 0) != 0 && errno == ESRCH
+                                 : it->last_write_time(ignored) < stale && !ignored;
+        if (gone)
             fs::remove(it->path(), ignored);
     }
 }

@@ -88,6 +88,23 @@ mode_t modeFor(const fs::path& target, FileMode mode)
 }
 } // namespace
 
+int makeTemporary(const fs::path& folder, std::string& path)
+{
+    path = (folder / (std::string(temporaryPrefix) + std::to_string(getpid()) + "-XXXXXX")).string();
+    return mkostemp(path.data(), O_CLOEXEC);
+}
+
+std::optional<long> writerOf(const std::string& name)
+{
+    const std::size_t from = std::char_traits<char>::length(temporaryPrefix);
+    std::size_t end = from;
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+        ++end;
+    if (name.rfind(temporaryPrefix, 0) != 0 || end == from || end - from > 9 || end >= name.size() || name[end] != '-')
+        return std::nullopt;
+    return std::stol(name.substr(from, end - from));
+}
+
 bool makePrivateFolder(const fs::path& folder, std::error_code* error)
 {
     std::error_code made;
@@ -104,9 +121,9 @@ bool writeFileAtomically(const fs::path& link, const std::string& bytes, std::er
     const fs::path target = throughLinks(link);
     const mode_t mode = modeFor(target, privacy);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string pattern = (folder / (std::string(temporaryPrefix) + "XXXXXX")).string();
+    std::string pattern;
     int failure = 0;
-    const int fd = mkstemp(pattern.data());
+    const int fd = makeTemporary(folder, pattern);
     if (fd < 0) {
         failure = errno;
     } else {

@@ -15,6 +15,14 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
 // The name every temporary file of a write begins with.
 inline constexpr const char* temporaryPrefix = ".quillmere-";
 
+// A new temporary file in a folder, made exclusively (never through a link planted at its
+// name) under an unpredictable name that carries the program's process id
+// (".quillmere-PID-XXXXXX"), readable by its owner alone; its descriptor, or -1 with errno
+// set. `path` gets its name.
+int makeTemporary(const std::filesystem::path& folder, std::string& path);
+// The process id a temporary's name carries; none for an older name without one.
+std::optional<long> writerOf(const std::string& temporaryName);
+
 // Who may read a file written whole: as the file it replaces could (a new one as the
 // umask says), or its owner alone (the unsaved work: recovery copies, their notes).
 enum class FileMode { AsBefore, Private };

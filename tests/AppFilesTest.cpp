@@ -1,5 +1,7 @@
 #include "TestSupport.hpp"
 
+#include <sys/wait.h>
+
 #include "files/ScriptLoader.hpp"
 
 namespace fs = std::filesystem;
@@ -113,16 +115,24 @@ TEST_F(AppFilesTest, AMissingUserFolderAndTemplateAreMadeAgain)
     EXPECT_EQ(readBytes("user/empty.html"), readBytes(fs::path(QUILLMERE_SOURCE_DIR) / "user" / "empty.html"));
     EXPECT_TRUE(app->files().saveAs("act1"));
 
-    // At a start, what a write cut short left ten minutes ago goes, and nothing else.
+    // At a start, what a write cut short left goes: a program's that runs no more at once,
+    // one of an older name after ten minutes; nothing else.
     app.reset();
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadOne = "user/.quillmere-" + std::to_string(dead) + "-a1B2c3", mine = "user/.quillmere-" + std::to_string(getpid()) + "-x";
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const char* name : {"user/.quillmere-cut", "user/.quillmere-now", "user/act2.html"})
+    for (const std::string& name : {std::string("user/.quillmere-cut"), std::string("user/.quillmere-now"), deadOne, mine, std::string("user/act2.html")})
         writeBytes(name, "x");
     fs::last_write_time("user/.quillmere-cut", hourAgo);
     fs::last_write_time("user/act2.html", hourAgo);
     app = std::make_unique<App>(desktop.platform());
     EXPECT_FALSE(fs::exists("user/.quillmere-cut"));
+    EXPECT_FALSE(fs::exists(deadOne));
     EXPECT_TRUE(fs::exists("user/.quillmere-now")) << "perhaps another window's save under way";
+    EXPECT_TRUE(fs::exists(mine)) << "a running program's";
     EXPECT_TRUE(fs::exists("user/act2.html"));
 }
 
