@@ -95,7 +95,7 @@ void CrashRecovery::discard()
 {
     m_journal.end(true);
     if (!m_id.empty())
-        removeRecovery(m_id);
+        remove(m_id);
     m_lock.release();
     m_id.clear();
     m_due.reset();
@@ -139,7 +139,7 @@ void CrashRecovery::opened(const std::string& copy, bool older, Clock::time_poin
 {
     const std::string given = std::exchange(m_id, copy); // the copy of the changes given up
     if (!given.empty() && given != copy)
-        removeRecovery(given);
+        remove(given);
     if (copy.empty()) {
         m_lock.release();
         return;
@@ -150,5 +150,11 @@ void CrashRecovery::opened(const std::string& copy, bool older, Clock::time_poin
     m_stale = true;
     writeNow(now);
     if (older && !m_stale)
-        removeRecovery(copy);
+        remove(copy);
+}
+
+void CrashRecovery::remove(const std::string& id)
+{
+    removeRecovery(id);
+    m_journal.remove(journalFile(id));
 }

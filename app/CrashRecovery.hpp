@@ -56,6 +56,8 @@ public:
     JournalWriter& journal() { return m_journal; }
 
 private:
+    // A copy given up, and its journal, which the journal's thread may be making still.
+    void remove(const std::string& id);
     void writeNow(Clock::time_point now);
 
     const Document& m_document;

@@ -411,6 +411,15 @@ void JournalWriter::end(bool remove)
     m_wake.notify_all();
 }
 
+void JournalWriter::remove(const fs::path& file)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_removals.push_back(file);
+    }
+    m_wake.notify_all();
+}
+
 // Only the first entry of a batch wakes the thread: it waits out the batch by itself.
 void JournalWriter::append(const std::string& entry)
 {
@@ -475,6 +484,20 @@ void JournalWriter::fail(const std::string& what)
 
 // A journal is begun (the old one closed) or ended, and the journals given up removed.
 // Called with the lock held, which it lets go while it works on the disk.
+void JournalWriter::removeJournals(std::unique_lock<std::mutex>& lock)
+{
+    const std::vector<fs::path> removals = std::exchange(m_removals, {});
+    m_busy = true;
+    lock.unlock();
+    for (const fs::path& removed : removals) {
+        std::error_code error;
+        fs::remove(removed, error);
+    }
+    lock.lock();
+    m_busy = false;
+    m_done.notify_all();
+}
+
 void JournalWriter::switchJournal(std::unique_lock<std::mutex>& lock)
 {
     const bool beginning = m_beginPending;
@@ -556,9 +579,11 @@ void JournalWriter::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_quit || m_beginPending || m_endPending || !m_pending.empty(); });
+        m_wake.wait(lock, [this] { return m_quit || m_beginPending || m_endPending || !m_pending.empty() || !m_removals.empty(); });
         if (m_beginPending || m_endPending)
             switchJournal(lock);
+        else if (!m_removals.empty())
+            removeJournals(lock);
         else if (!m_pending.empty())
             writePending(lock);
         else if (m_quit)

@@ -57,6 +57,9 @@ public:
     void begin(const std::filesystem::path& file, const std::string& header);
     // No journal any more: the script was replaced, or (`remove`) its work saved or given up.
     void end(bool remove);
+    // A journal given up after its end: removed on the writer's thread, after whatever it
+    // has still to do with it (its making may be under way).
+    void remove(const std::filesystem::path& file);
     void append(const std::string& entry);
     // Whether entries are being kept: a journal was begun and no write of it failed.
     bool keeping() const;
@@ -70,6 +73,7 @@ public:
 private:
     void run();
     void switchJournal(std::unique_lock<std::mutex>& lock);
+    void removeJournals(std::unique_lock<std::mutex>& lock);
     int openJournal(const std::filesystem::path& file, const std::string& header, std::string& failure);
     void writePending(std::unique_lock<std::mutex>& lock);
     void fail(const std::string& what);

@@ -108,7 +108,10 @@ std::optional<long> writerOf(const std::string& name)
 bool makePrivateFolder(const fs::path& folder, std::error_code* error)
 {
     std::error_code made;
-    fs::create_directories(folder, made);
+    if (fs::is_symlink(folder, made)) // planted, perhaps: what the program keeps there would go elsewhere
+        made = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    else
+        fs::create_directories(folder, made);
     if (!made)
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, made);
     if (error)

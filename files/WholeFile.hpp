@@ -34,7 +34,8 @@ bool writeFileAtomically(const std::filesystem::path& target, const std::string&
                          std::error_code* error = nullptr, FileMode mode = FileMode::AsBefore);
 
 // Makes a folder (and those above it) that its owner alone may enter (0700), and makes an
-// existing one so; false, with `error` saying why, when it cannot be made.
+// existing one so; false, with `error` saying why, when it cannot be made or is a
+// symbolic link (never followed).
 bool makePrivateFolder(const std::filesystem::path& folder, std::error_code* error = nullptr);
 
 // The file a path leads to through its symbolic links (the path itself when it is none).

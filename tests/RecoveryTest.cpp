@@ -329,6 +329,17 @@ TEST_F(RecoveryTest, BackupsTakeNoRoomAndALinkIsSavedThroughIt)
     control(sf::Keyboard::S);
     EXPECT_TRUE(fs::is_symlink("user/act1.html"));
     EXPECT_NE(readBytes("synced/act1.html").find(">INT. HALLXY<"), std::string::npos);
+
+    // A link planted at the script's backup folder is not followed: what is there stays.
+    fs::remove_all(backupFolder / "act1");
+    fs::create_directory("elsewhere");
+    writeBytes("elsewhere/2000-01-01_00-00-00-000.html", "someone's");
+    fs::create_directory_symlink("../../elsewhere", backupFolder / "act1");
+    type("z");
+    control(sf::Keyboard::S);
+    EXPECT_EQ(readBytes("elsewhere/2000-01-01_00-00-00-000.html"), "someone's");
+    EXPECT_EQ(std::distance(fs::directory_iterator("elsewhere"), fs::directory_iterator()), 1);
+    EXPECT_EQ(app->footLine(), "Backups cannot be kept: too many levels of symbolic links");
 }
 
 // A name too long to stand whole in a copy's file name still gets its copy, under its own
@@ -383,8 +394,7 @@ TEST_F(RecoveryTest, OpeningOverUnsavedWorkAsksFirst)
     click(960, 520); // "Discard changes"
     EXPECT_EQ(currentParagraph().text, "INT. HALL");
     EXPECT_TRUE(app->document().saved());
-    app->recovery().journal().flush();
-    EXPECT_TRUE(fs::is_empty("user/.recovery")) << "neither the copy nor its journal";
+    EXPECT_TRUE(eventually([] { return fs::is_empty("user/.recovery"); })) << "neither the copy nor its journal (its thread removes it)";
 }
 
 TEST_F(RecoveryTest, AFailedSaveIsSaidAtTheWindowsFootUntilASaveSucceeds)
