@@ -53,20 +53,31 @@ std::string targetBase(const std::string& target)
     return target.substr(0, nameStart + dot);
 }
 
+namespace {
+// A text in small letters (ASCII ones: names' extensions).
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return text;
+}
+
+// A target's extension, from its last dot, in small letters.
+std::string extensionOf(const std::string& target)
+{
+    return lowered(target.substr(targetBase(target).size()));
+}
+} // namespace
+
 int exportFilterOf(const std::string& target, int filter)
 {
-    const std::string base = targetBase(target);
-    std::string extension = target.substr(base.size());
-    for (char& c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    const std::string extension = extensionOf(target);
     if (extension == ".pdf")
         return filter == ExportFilter::pdfA4 ? ExportFilter::pdfA4 : ExportFilter::pdfLetter;
     if (extension == ".html" || extension == ".htm") {
         const std::string reportEnd = ".report.html";
-        std::string name = target.substr(target.size() - std::min(target.size(), reportEnd.size()));
-        for (char& c : name)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        return filter == ExportFilter::reports || name == reportEnd ? ExportFilter::reports : ExportFilter::html;
+        const std::string end = lowered(target.substr(target.size() - std::min(target.size(), reportEnd.size())));
+        return filter == ExportFilter::reports || end == reportEnd ? ExportFilter::reports : ExportFilter::html;
     }
     if (extension == ".fountain")
         return ExportFilter::fountain;
@@ -77,10 +88,7 @@ int exportFilterOf(const std::string& target, int filter)
 
 std::string reportsFile(const std::string& target)
 {
-    const std::string base = targetBase(target);
-    std::string extension = target.substr(base.size());
-    for (char& c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    const std::string extension = extensionOf(target);
     return extension == ".html" || extension == ".htm" ? target : target + ".report.html";
 }
 
