@@ -5,11 +5,13 @@
 #include <filesystem>
 
 namespace {
-constexpr std::size_t journalLength = 1000; // entries before a new copy is due
+constexpr std::size_t journalLength = 1000;   // entries before a new copy is due
+constexpr std::size_t journalBytes = 1u << 20; // bytes a journal may reach before it outgrows its copy
 }
 
-CrashRecovery::CrashRecovery(Document& document, Status& status, std::function<std::string()> scriptName)
-    : m_document(document), m_status(status), m_scriptName(std::move(scriptName))
+CrashRecovery::CrashRecovery(Document& document, Status& status, std::function<std::string()> scriptName,
+                             std::size_t largestEntry)
+    : m_document(document), m_status(status), m_scriptName(std::move(scriptName)), m_largestEntry(largestEntry)
 {
     document.subscribe(*this);
 }
@@ -21,8 +23,13 @@ void CrashRecovery::edited(const Document& document, const Change& change)
     m_stale = true;
     if (!m_journal.keeping())
         return;
-    if (const std::string entries = journalEntries(document.script(), change.edit, change.undo); !entries.empty())
+    const std::string entries = journalEntries(document.script(), change.edit, change.undo);
+    if (entries.size() > m_largestEntry) { // the reader would refuse it: a copy keeps it instead
+        m_journal.end(false);
+        m_due = Clock::time_point{};
+    } else if (!entries.empty()) {
         m_journal.append(entries);
+    }
 }
 
 // The journal follows the copy of the script replaced, and no copy of the new one is due.
@@ -46,7 +53,9 @@ void CrashRecovery::afterEvent(bool atOnce, Clock::time_point now)
         writeNow(now);
         return;
     }
-    const bool journaled = m_journal.keeping() && m_journal.entries() < journalLength;
+    // A journal longer than its copy replays slower than a copy is written.
+    const bool journaled = m_journal.keeping() && m_journal.entries() < journalLength &&
+                           m_journal.bytes() < std::max(journalBytes, m_copySize);
     if (!m_due && !journaled)
         m_due = std::max(now, m_lastWrite + delay);
     tick(now);
@@ -82,8 +91,10 @@ void CrashRecovery::writeNow(Clock::time_point now)
     std::error_code error;
     std::string bytes;
     const bool written = writeRecovery(m_document.script(), m_id, &error, &bytes);
-    if (written)
+    if (written) {
         m_journal.begin(journalFile(m_id), journalHeader(bytes));
+        m_copySize = bytes.size();
+    }
     const std::string problem = written ? std::string() : "Recovery copies cannot be written: " + failureReason(error);
     m_status.changed = m_status.changed || problem != m_status.recoveryProblem;
     m_status.recoveryProblem = problem;

@@ -3,8 +3,9 @@
 // kept in the recovery folder, with a journal of the edits made since it was written:
 // the first change writes a copy, and each edit goes into the journal, durable within a
 // second. A new copy (and journal) follows once the journal holds journalLength entries
-// and `delay` has passed, at once when the window loses the focus, and within `delay` of
-// a change while the journal cannot be written. Saving, quitting without saving and
+// or outgrows its copy and `delay` has passed, at once when the window loses the focus or
+// an edit is too large for the journal, and within `delay` of a change while the journal
+// cannot be written. Saving, quitting without saving and
 // opening another script remove them. The copies other programs left behind are offered
 // by the file list; this program holds its own with a lock.
 
@@ -24,8 +25,10 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::seconds delay{5}; // a copy at most this far behind the work
 
-    // `scriptName` tells the name a new copy is of ("" for an untitled script).
-    CrashRecovery(Document& document, Status& status, std::function<std::string()> scriptName);
+    // `scriptName` tells the name a new copy is of ("" for an untitled script); an edit
+    // whose entries outgrow `largestEntry` (bytes) is kept by a new copy instead.
+    CrashRecovery(Document& document, Status& status, std::function<std::string()> scriptName,
+                  std::size_t largestEntry = largestJournalEntry);
 
     void edited(const Document& document, const Change& change) override;
     void replaced(const Document& document) override;
@@ -68,5 +71,7 @@ private:
     std::optional<Clock::time_point> m_due; // when the next copy is to be written
     bool m_stale = false;                   // changes the copy does not hold yet
     Clock::time_point m_lastWrite;
+    std::size_t m_copySize = 0; // bytes
+    std::size_t m_largestEntry; // bytes
     JournalWriter m_journal; // the edits since the copy, durable within a second
 };

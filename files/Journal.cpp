@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -22,8 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::string magic = "QMJ1";
-constexpr char editEntry = 'E', undoEntry = 'U', titleEntry = 'T', productionEntry = 'P';
-constexpr std::uint32_t largestEntry = 64u << 20; // bytes: no edit of a script that opens is larger
+constexpr char editEntry = 'E', undoEntry = 'U', titleEntry = 'T', productionEntry = 'P', letterEntry = 'L';
 
 std::uint32_t crcOf(const char* bytes, std::size_t size)
 {
@@ -195,18 +195,69 @@ std::string framed(const std::string& payload)
     return entry;
 }
 
-// Whether the edit fits the script: the paragraphs it replaces are there as it found
-// them, as a file keeps them (headings and names in capitals).
+// Equal as a file keeps them: headings and names in capitals.
+bool sameAsFiled(Paragraph a, Paragraph b)
+{
+    a.text = shownText(a.kind, a.text);
+    b.text = shownText(b.kind, b.text);
+    return a == b;
+}
+
+// Whether the edit fits the script: the paragraphs it replaces are there as it found them.
 bool fits(const std::vector<Paragraph>& paragraphs, const ScriptEdit& edit, bool undo)
 {
     const std::vector<Paragraph>& found = undo ? edit.after : edit.before;
     if (edit.at > paragraphs.size() || found.size() > paragraphs.size() - edit.at)
         return false;
-    return std::equal(found.begin(), found.end(), paragraphs.begin() + edit.at, [](Paragraph a, Paragraph b) {
-        a.text = shownText(a.kind, a.text);
-        b.text = shownText(b.kind, b.text);
-        return a == b;
-    });
+    return std::equal(found.begin(), found.end(), paragraphs.begin() + edit.at, sameAsFiled);
+}
+
+// The change of one paragraph as the letters it loses and gains, when that is all it is:
+// `from` and the pieces (letters with their styles and marks) taken out and put in.
+struct LetterChange {
+    std::uint32_t at = 0, length = 0, from = 0; // length: the found paragraph's, in code points
+    Paragraph removed, inserted;
+};
+
+Paragraph replaceLetters(const Paragraph& found, const LetterChange& change)
+{
+    Paragraph result = slice(found, 0, change.from);
+    append(result, change.inserted);
+    append(result, slice(found, change.from + change.removed.text.getSize(), found.text.getSize()));
+    return result;
+}
+
+// Whether the change fits the paragraph: the letters it removes are there as it found them.
+bool fits(const std::vector<Paragraph>& paragraphs, const LetterChange& change)
+{
+    if (change.at >= paragraphs.size())
+        return false;
+    const Paragraph& found = paragraphs[change.at];
+    const std::size_t removed = change.removed.text.getSize();
+    return found.text.getSize() == change.length && removed <= change.length - change.from && change.from <= change.length &&
+           sameAsFiled(slice(found, change.from, change.from + removed), change.removed);
+}
+
+bool sameLetter(const Paragraph& a, std::size_t i, const Paragraph& b, std::size_t j)
+{
+    return a.text[i] == b.text[j] && a.styleAt(i) == b.styleAt(j) && a.revisionAt(i) == b.revisionAt(j);
+}
+
+// The letters changed between the two, when putting them in place of the old ones gives
+// `result` whole; nothing when more than letters changed (kind, flags, another program's data).
+std::optional<LetterChange> letterChange(std::uint32_t at, const Paragraph& found, const Paragraph& result)
+{
+    const std::size_t old = found.text.getSize(), now = result.text.getSize();
+    std::size_t head = 0, tail = 0;
+    while (head < old && head < now && sameLetter(found, head, result, head))
+        ++head;
+    while (tail < old - head && tail < now - head && sameLetter(found, old - 1 - tail, result, now - 1 - tail))
+        ++tail;
+    LetterChange change{at, static_cast<std::uint32_t>(old), static_cast<std::uint32_t>(head),
+                        slice(found, head, old - tail), slice(result, head, now - tail)};
+    if (!(found.foreign == result.foreign) || replaceLetters(found, change) != result)
+        return std::nullopt;
+    return change;
 }
 } // namespace
 
@@ -220,6 +271,19 @@ std::string journalHeader(const std::string& copyBytes)
 
 std::string journalEntry(const ScriptEdit& edit, bool undo)
 {
+    // Typing in a long paragraph keeps the few letters typed, not the paragraph twice. In
+    // capitals (headings, cues: short) the copy keeps them as shown, the journal as typed.
+    const Paragraph* found = edit.before.size() == 1 && edit.after.size() == 1 ? &(undo ? edit.after[0] : edit.before[0]) : nullptr;
+    if (found && caseModeOf(found->kind) != CaseMode::Upper) {
+        if (const auto change = letterChange(edit.at, *found, undo ? edit.before[0] : edit.after[0])) {
+            std::string payload(1, letterEntry);
+            put(payload, change->at);
+            put(payload, change->length);
+            put(payload, change->from);
+            put(payload, {change->removed, change->inserted});
+            return framed(payload);
+        }
+    }
     std::string payload(1, undo ? undoEntry : editEntry);
     put(payload, edit.at);
     put(payload, edit.before);
@@ -280,7 +344,7 @@ Replay replayJournal(const std::string& journal, const std::string& copyBytes, S
     for (std::size_t at = header.size(); at < journal.size();) {
         Reader frame{journal, at, journal.size()};
         const std::uint32_t size = frame.number();
-        if (!frame.ok || size > largestEntry || !frame.room(size + 4ull)) {
+        if (!frame.ok || size > largestJournalEntry || !frame.room(size + 4ull)) {
             replay.cutShort = true;
             break;
         }
@@ -318,6 +382,20 @@ Replay replayJournal(const std::string& journal, const std::string& copyBytes, S
             read.ok = read.ok && read.at == read.end;
             if (read.ok)
                 script.setTitlePage(title);
+        } else if (type == letterEntry) {
+            LetterChange change;
+            change.at = read.number();
+            change.length = read.number();
+            change.from = read.number();
+            std::vector<Paragraph> pieces = read.paragraphs();
+            read.ok = read.ok && read.at == read.end && pieces.size() == 2;
+            if (read.ok) {
+                change.removed = std::move(pieces[0]);
+                change.inserted = std::move(pieces[1]);
+                read.ok = fits(script.paragraphs, change);
+            }
+            if (read.ok)
+                script.paragraphs[change.at] = replaceLetters(script.paragraphs[change.at], change);
         } else {
             ScriptEdit edit;
             edit.at = read.number();
@@ -391,6 +469,7 @@ void JournalWriter::begin(const fs::path& file, const std::string& header)
         m_pending.clear(); // the copy holds them
         m_keeping = true;
         m_entries = 0;
+        m_bytes = 0;
     }
     m_wake.notify_all();
 }
@@ -433,6 +512,7 @@ void JournalWriter::append(const std::string& entry)
             m_firstPending = std::chrono::steady_clock::now();
         m_pending += entry;
         ++m_entries;
+        m_bytes += entry.size();
     }
     if (first)
         m_wake.notify_all();
@@ -448,6 +528,12 @@ std::size_t JournalWriter::entries() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_entries;
+}
+
+std::size_t JournalWriter::bytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bytes;
 }
 
 std::size_t JournalWriter::durableWrites() const

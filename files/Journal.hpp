@@ -4,9 +4,10 @@
 //
 // user/.recovery/ID.journal begins with a header naming the copy it follows (its size
 // and CRC-32), then holds entries, each [size][payload][CRC-32 of the payload], numbers
-// as 4 bytes little-endian. A payload is one edit (its place and the paragraphs before
-// and after it) or the title page after a change. A journal whose header names other
-// bytes than the copy's belongs to an older copy and is not replayed.
+// as 4 bytes little-endian. A payload is one edit (letters changed in a paragraph, or
+// the paragraphs before and after it), the title page or production after a change.
+// A journal whose header names other bytes than the copy's belongs to an older copy and
+// is not replayed.
 
 #include "document/ScriptEdit.hpp"
 
@@ -20,8 +21,14 @@
 #include <unistd.h>
 #include <vector>
 
+// The largest entry (bytes) the writer keeps and the reader takes: a larger edit is
+// kept by a new copy instead.
+constexpr std::uint32_t largestJournalEntry = 64u << 20;
+
 std::string journalHeader(const std::string& copyBytes);
-// An edit as made (or, with `undo`, as taken back).
+// An edit as made (or, with `undo`, as taken back): letters changed in one paragraph as
+// their place and the letters taken out and put in, anything else as the paragraphs
+// before and after it.
 std::string journalEntry(const ScriptEdit& edit, bool undo);
 std::string journalEntry(const TitleLines& title);
 // How the script is kept in production after an edit of it.
@@ -64,6 +71,7 @@ public:
     // Whether entries are being kept: a journal was begun and no write of it failed.
     bool keeping() const;
     std::size_t entries() const; // appended since begin
+    std::size_t bytes() const;   // of the entries appended since begin
     // Why the journal could not be written, once; empty when nothing new failed.
     std::string takeProblem();
     // Waits until everything appended is durable (for tests and for the end).
@@ -94,7 +102,7 @@ private:
     int m_fd = -1;
     bool m_keeping = false;
     bool m_begun = false; // begun and not ended since
-    std::size_t m_entries = 0, m_writes = 0;
+    std::size_t m_entries = 0, m_bytes = 0, m_writes = 0;
     std::string m_problem;
     Write m_write;
     std::thread m_thread; // last: it starts once everything it reads is made

@@ -66,7 +66,7 @@ TEST(JournalTest, AJournalIsReplayedUpToItsFirstBadEntry)
     std::string damaged = all;
     damaged[journalHeader(copyBytes).size() + parts[0].size() + 9] ^= 1; // a letter of the second entry
     std::string misspoken = all;
-    misspoken[misspoken.find(std::string("n\0\0\0!", 5)) + 4] = '?'; // "Rain?" in the first entry: well formed, but not what was written
+    misspoken[misspoken.find(std::string(".\0\0\0", 4))] = '?'; // "Rain?" to "Rain!" in the first entry: well formed, but not what was there
     // An entry framed and checked as written, with a byte more than its kind holds.
     auto longer = [](const std::string& entry) {
         const std::string payload = entry.substr(4, entry.size() - 8) + "!";
@@ -228,20 +228,50 @@ TEST(JournalTest, ANewJournalOutlivesTheOldOnesFailureAndAGivenUpOneGoes)
 // the program journals them, replayed onto the copy it follows at every whole entry and
 // at cuts inside each (a crash may come anywhere), gives the script as it stood after the
 // last whole entry.
+namespace {
+// The journal of a document's edits as the recovery keeps it, and the script after each.
+struct Journaling : DocumentListener {
+    std::string journal = journalHeader(copyBytes);
+    std::vector<std::size_t> ends{journal.size()}; // where each edit's entries end
+    std::vector<Script> scripts;                   // the script then
+    void edited(const Document& document, const Change& change) override
+    {
+        journal += journalEntries(document.script(), change.edit, change.undo);
+        ends.push_back(journal.size());
+        scripts.push_back(document.script());
+    }
+    void replaced(const Document&) override {}
+};
+} // namespace
+
+// Typing, styling and taking back in a paragraph of a million letters (marked with a
+// revision) keeps the letters changed, not the paragraph: the journal stays small.
+TEST(JournalTest, EditsInALongParagraphKeepOnlyTheirLetters)
+{
+    const Script copy("T", "A", {{Scene, "HALL"}, {Directorial, std::string(1'000'000, 'a')}});
+    Document document;
+    document.load(copy);
+    Journaling journaling;
+    document.subscribe(journaling);
+    document.setProduction({{{1, "Blue", 0x1F5FBF, "*", ""}}, 1, false, false});
+    document.placeCaret({1, 500'000});
+    for (const char32_t c : std::u32string(U"Rain falls on the y"))
+        document.type(c);
+    document.toggleStyle(Bold);
+    document.type(U'x');
+    document.deleteBackward();
+    document.undo();
+    document.placeCaret({1, 10});
+    document.placeCaret({1, 14}, true);
+    document.type(U'b'); // in place of the four letters
+    Script replayed = copy;
+    EXPECT_EQ(replayJournal(journaling.journal, copyBytes, replayed).applied, 24u);
+    EXPECT_EQ(replayed, document.script());
+    EXPECT_LT(journaling.journal.size(), 8'000u) << "bytes";
+}
+
 TEST(JournalTest, ReplayedAtAnyCutTheJournalGivesTheScriptAsOfItsLastWholeEntry)
 {
-    struct Journaling : DocumentListener {
-        std::string journal = journalHeader(copyBytes);
-        std::vector<std::size_t> ends{journal.size()}; // where each edit's entries end
-        std::vector<Script> scripts;                   // the script then
-        void edited(const Document& document, const Change& change) override
-        {
-            journal += journalEntries(document.script(), change.edit, change.undo);
-            ends.push_back(journal.size());
-            scripts.push_back(document.script());
-        }
-        void replaced(const Document&) override {}
-    };
     Script copy("T", "A", {});
     for (const char* heading : {"HALL", "YARD", "BARN"})
         for (Paragraph p : {Paragraph(Scene, heading), Paragraph(Directorial, "Rain falls."), Paragraph(Name, "BOB"),

@@ -33,6 +33,38 @@ protected:
     }
 };
 
+// An edit too large for the journal is kept by a new copy at once, a journal grown past
+// its copy (and a megabyte) by one after the usual delay.
+TEST_F(RecoveryTest, ALargeEditOrALongJournalIsKeptByANewCopy)
+{
+    Document document;
+    document.load(Script("T", "A", {{Directorial, "Rain."}}));
+    const sf::Font font;
+    Status status(font);
+    CrashRecovery recovery(document, status, [] { return std::string("storm"); }, 300'000);
+    const App::Clock::time_point start{1h};
+    document.type(U'x');
+    recovery.afterEvent(false, start);
+    ASSERT_EQ(copies().size(), 1u);
+    const auto paste = [&](std::size_t letters) {
+        document.replaceSelection({{Directorial, std::string(letters, 'a')}}, Action::Paste);
+    };
+    paste(100'000); // 400 kB as letters of four bytes
+    recovery.afterEvent(false, start + 1s);
+    EXPECT_EQ(copy()->paragraphs[0].text.getSize(), 100'006u);
+    EXPECT_FALSE(recovery.due());
+    for (int i = 0; i < 6; ++i) {
+        paste(50'000);
+        recovery.afterEvent(false, start + 2s);
+        EXPECT_EQ(recovery.due().has_value(), i == 5) << i;
+    }
+    EXPECT_EQ(recovery.journal().entries(), 6u);
+    recovery.tick(start + 6s);
+    EXPECT_EQ(recovery.journal().entries(), 0u);
+    EXPECT_EQ(copy()->paragraphs[0].text.getSize(), 400'006u);
+    recovery.discard();
+}
+
 TEST_F(RecoveryTest, ACopyFollowsTheWorkAtMostFiveSecondsBehind)
 {
     named("act1");
