@@ -151,8 +151,11 @@ void removeStalePrintFiles(const std::filesystem::path& folder)
         if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
             continue;
         std::string pdf;
-        const std::string own = ".quillmere-" + std::to_string(pid) + ".pdf"; // never any other file
-        if (partial && readWholeFile(it->path(), pdf) && std::filesystem::path(pdf).filename() == own)
+        // Its name then six letters and ".pdf" (before, ".pdf" alone): never any other file.
+        const std::string own = ".quillmere-" + std::to_string(pid);
+        const std::string file = partial && readWholeFile(it->path(), pdf) ? std::filesystem::path(pdf).filename().string() : "";
+        const bool made = file.rfind(own + "-", 0) == 0 && file.size() == own.size() + 11 && file.compare(own.size() + 7, 4, ".pdf") == 0;
+        if (made || file == own + ".pdf")
             std::filesystem::remove(pdf, ignored);
         std::filesystem::remove(it->path(), ignored);
     }

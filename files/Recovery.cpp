@@ -105,7 +105,7 @@ bool CopyLock::take(const std::string& id)
         return true;
     release();
     makePrivateFolder(recoveryFolder);
-    fd = ::open(lockFile(id).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd = ::open(lockFile(id).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         fd = -1;

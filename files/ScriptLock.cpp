@@ -23,7 +23,7 @@ void ScriptLock::hold(const std::string& name)
         return;
     release();
     makePrivateFolder(userFolder / ".open");
-    fd = ::open(lockOf(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+    fd = ::open(lockOf(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
     if (fd >= 0 && flock(fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd);
         fd = -1;

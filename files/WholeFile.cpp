@@ -121,7 +121,9 @@ bool makePrivateFolder(const fs::path& folder, std::error_code* error)
 
 bool writeFileAtomically(const fs::path& link, const std::string& bytes, std::error_code* error, FileMode privacy)
 {
-    const fs::path target = throughLinks(link);
+    // A script is saved through a link the writer made; the program's own files replace
+    // whatever stands at their name, a planted link too, and never write where it points.
+    const fs::path target = privacy == FileMode::Private ? link : throughLinks(link);
     const mode_t mode = modeFor(target, privacy);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string pattern;

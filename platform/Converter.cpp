@@ -1,6 +1,7 @@
 #include "platform/Converter.hpp"
 
 #include <cctype>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -123,11 +124,18 @@ void Conversion::finish(int status)
 std::unique_ptr<Conversion> Converter::begin(const ConverterSettings& settings, const std::string& input,
                                              const std::string& target) const
 {
+    // The PDF is written beside its target under a name made exclusively, unpredictable
+    // (no link planted there in advance is followed) and short (any target name fits).
     const fs::path out(target);
-    const std::string partial = (out.parent_path() / (".quillmere-" + std::to_string(getpid()) + ".pdf")).string(); // short: any target name fits
+    std::string partial = (out.parent_path() / (".quillmere-" + std::to_string(getpid()) + "-XXXXXX.pdf")).string();
     std::unique_ptr<RunningProgram> running;
-    if (start && !target.empty() && !input.empty())
+    const int fd = start && !target.empty() && !input.empty() ? mkostemps(partial.data(), 4, O_CLOEXEC) : -1;
+    if (fd >= 0) {
+        ::close(fd);
         running = start(converterArguments(settings, input, partial));
+        if (!running)
+            ::unlink(partial.c_str());
+    }
     return std::make_unique<Conversion>(std::move(running), partial, target);
 }
 

@@ -60,6 +60,10 @@ TEST_F(ConverterTest, EachConversionRunsWithTheSameValues)
     ASSERT_TRUE(convertToPdf(converter, "user/a", "a", "A4"));
     ASSERT_TRUE(convertToPdf(converter, "user/a", "a", "A4"));
     ASSERT_EQ(runs.size(), 2u);
+    const std::string partial = runs[0].back(), own = ".quillmere-" + std::to_string(getpid()) + "-";
+    EXPECT_EQ(partial.substr(0, own.size()) + partial.substr(own.size() + 6), own + ".pdf") << "six letters nobody can guess";
+    EXPECT_NE(runs[1].back(), partial);
+    runs[1].back() = partial;
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_EQ(runs[0][13], "A4");
     EXPECT_TRUE(fs::exists("a.pdf"));
@@ -75,6 +79,8 @@ TEST_F(ConverterTest, AFailingOrMissingProgramFails)
     setenv("PATH", folder.c_str(), 1);
     EXPECT_FALSE(convertToPdf(real, "user/a", "a"));
     setenv("PATH", path.c_str(), 1);
+    for (const fs::directory_entry& file : fs::directory_iterator("."))
+        EXPECT_EQ(file.path().filename().string().rfind(".quillmere-", 0), std::string::npos) << file.path() << " left behind";
 }
 
 // What passes for a whole PDF: the start, the cross-reference the end points at, a page.

@@ -76,13 +76,16 @@ TEST(PrintFiles, ThoseOfProgramsNoLongerRunningAreRemoved)
         writeBytes(file, "x");
     // A dead program's note of its temporary PDF: that file goes, and only one of that name.
     fs::create_directories("out");
-    writeBytes("user/.export/partial-999999999", "out/.quillmere-999999999.pdf");
-    writeBytes("out/.quillmere-999999999.pdf", "%PDF-");
-    writeBytes("user/.export/partial-999999998", "out/precious.pdf");
-    writeBytes("out/precious.pdf", "%PDF-");
+    const std::vector<std::tuple<std::string, std::string, bool>> partials{// its note's pid, the file, whether it goes
+        {"999999999", "out/.quillmere-999999999-aB3dE9.pdf", true}, {"999999997", "out/.quillmere-999999997.pdf", true},
+        {"999999998", "out/precious.pdf", false}, {"999999996", "out/.quillmere-999999996-aB3dE9x.pdf", false}};
+    for (const auto& [pid, file, goes] : partials) {
+        writeBytes("user/.export/partial-" + pid, file);
+        writeBytes(file, "%PDF-");
+    }
     removeStalePrintFiles();
-    EXPECT_FALSE(fs::exists("out/.quillmere-999999999.pdf"));
-    EXPECT_TRUE(fs::exists("out/precious.pdf"));
+    for (const auto& [pid, file, goes] : partials)
+        EXPECT_EQ(fs::exists(file), !goes) << file;
     EXPECT_FALSE(fs::exists("user/.export/partial-999999998"));
     EXPECT_FALSE(fs::exists("user/.export/print-999999999-b.html"));
     EXPECT_TRUE(fs::exists(mine));
@@ -259,7 +262,8 @@ TEST_F(ConverterBesideTheWindow, TheEditorGoesOnWhileItRunsFromTheScriptAsItWas)
     app->tick(App::Clock::now() + std::chrono::seconds(3));
     EXPECT_EQ(app->footLine(), "Exporting act1.pdf\u2026 3 s (Escape stops it)");
     const std::string note = "user/.export/partial-" + std::to_string(getpid()); // for a start after a crash
-    EXPECT_EQ(readBytes(note), (folder / "out" / (".quillmere-" + std::to_string(getpid()) + ".pdf")).string());
+    const std::string partial = (folder / "out" / (".quillmere-" + std::to_string(getpid()) + "-")).string();
+    EXPECT_EQ(readBytes(note).substr(0, partial.size()), partial);
     writeBytes("go", "");
     for (int i = 0; i < 400 && app->files().exporting(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -276,7 +280,8 @@ TEST_F(ConverterBesideTheWindow, TheEditorGoesOnWhileItRunsFromTheScriptAsItWas)
 TEST_F(ConverterBesideTheWindow, EscapeOrTwoMinutesEndAConverterThatHangs)
 {
     ASSERT_TRUE(app->files().exportScript());
-    ASSERT_TRUE(eventually([] { return fs::exists("out/.quillmere-" + std::to_string(getpid()) + ".pdf"); }));
+    const std::string note = "user/.export/partial-" + std::to_string(getpid());
+    ASSERT_TRUE(eventually([&] { return readBytes(readBytes(note)) == "%PDF-1.4\n"; })) << "half made";
     key(sf::Keyboard::Escape);
     EXPECT_FALSE(app->files().exporting());
     EXPECT_EQ(app->footLine(), "The export of " + (folder / "out" / "act1.pdf").string() + " was stopped");
@@ -297,8 +302,8 @@ TEST_F(ConverterBesideTheWindow, EscapeOrTwoMinutesEndAConverterThatHangs)
         EXPECT_EQ(entry.path().filename(), "act1.pdf") << "left behind";
 
     ASSERT_TRUE(app->files().exportScript());
-    const std::string partial = "out/.quillmere-" + std::to_string(getpid()) + ".pdf";
-    ASSERT_TRUE(eventually([&] { return fs::exists(partial); }));
+    ASSERT_TRUE(eventually([&] { return readBytes(readBytes(note)) == "%PDF-1.4\n"; }));
+    const std::string partial = readBytes(note);
     app.reset(); // the window closed while the converter runs: it is stopped
     EXPECT_FALSE(fs::exists(partial));
     EXPECT_EQ(readBytes("out/act1.pdf"), "old");

@@ -374,6 +374,36 @@ TEST_F(RecoveryTest, BackupsTakeNoRoomAndALinkIsSavedThroughIt)
     EXPECT_EQ(app->footLine(), "Backups cannot be kept: too many levels of symbolic links");
 }
 
+// A link planted at a name the program writes is replaced or refused, never followed:
+// what it points at is neither made nor changed.
+TEST_F(RecoveryTest, NoFileIsWrittenThroughALinkPlantedAtTheProgramsOwnNames)
+{
+    fs::create_directories("elsewhere");
+    for (const char* folder : {"user/.open", "user/.export", "user/.recovery"})
+        fs::create_directories(folder);
+    CopyLock copyLock;
+    ScriptLock scriptLock;
+    const std::vector<std::pair<fs::path, std::function<void()>>> rows{
+        {recoveryFile("x"), [] { writeRecovery(Script(), "x"); }},
+        {"user/.recovery/x.lock", [&] { copyLock.take("x"); }},
+        {"user/.open/act1.lock", [&] { scriptLock.hold("act1"); }},
+        {"user/.export/partial-1", [] { writeFileAtomically("user/.export/partial-1", "a.pdf", nullptr, FileMode::Private); }},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string made = "elsewhere/made" + std::to_string(i), kept = "elsewhere/kept" + std::to_string(i);
+        writeBytes(kept, "someone's");
+        for (const std::string& target : {made, kept}) {
+            fs::remove(rows[i].first);
+            fs::create_symlink(fs::absolute(target), rows[i].first);
+            rows[i].second();
+            copyLock.release();
+            scriptLock.release();
+        }
+        EXPECT_FALSE(fs::exists(made)) << rows[i].first;
+        EXPECT_EQ(readBytes(kept), "someone's") << rows[i].first;
+    }
+}
+
 // A name too long to stand whole in a copy's file name still gets its copy, under its own
 // name; the save-as panel takes no name over 200 bytes.
 TEST_F(RecoveryTest, ALongNameGetsItsCopyAndTheSaveAsPanelSaysWhereNamesEnd)
