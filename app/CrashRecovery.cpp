@@ -104,6 +104,8 @@ void CrashRecovery::writeNow(Clock::time_point now)
 
 void CrashRecovery::discard()
 {
+    m_status.changed = m_status.changed || !m_status.recoveryProblem.empty();
+    m_status.recoveryProblem.clear(); // no copy is wanted now: whatever kept one from being written
     m_journal.end(true);
     if (!m_id.empty())
         remove(m_id);
@@ -131,12 +133,17 @@ std::string CrashRecovery::replay(const std::string& id, Script& script)
 {
     namespace fs = std::filesystem;
     std::string journal, copy;
-    if (!fs::exists(journalFile(id)) || !readWholeFile(recoveryFile(id), copy))
+    if (!readWholeFile(recoveryFile(id), copy))
         return {};
+    if (!fs::exists(journalFile(id)))
+        return "The recovered copy has no journal: it opens as it was last written";
     std::string why;
     if (!readWholeFile(journalFile(id), journal, &why))
         return "The journal of the recovered copy could not be read (" + why + "): the copy opens as it was written";
     const Replay replayed = replayJournal(journal, copy, script);
+    if (replayed.copyDamaged)
+        return "The recovered copy was damaged since it was written: the " + std::to_string(replayed.applied) +
+               " edits of its journal that fit it are recovered";
     if (!replayed.problem.empty())
         return "The journal of the recovered copy could not be replayed (" + replayed.problem +
                "): the copy opens as it was written";

@@ -256,6 +256,21 @@ void openFiftyMegabytes(benchmark::State& state)
     app.load(Script());
 }
 
+// A script file of one paragraph of that many kilobytes from the disk to the first frame.
+void openOneLongParagraph(benchmark::State& state)
+{
+    App& app = theApp();
+    std::string text;
+    while (text.size() < static_cast<std::size_t>(state.range(0)) * 1024)
+        text += "The river runs past a town where nobody believes him. ";
+    writeScript(Script("", "", {{Directorial, fromUtf8(text)}}), "user/long", false);
+    for (auto _ : state) {
+        app.load(*loadScript("user/long.html"));
+        app.render();
+    }
+    app.load(Script());
+}
+
 // A letter and a Backspace, each with its frame, in the middle of one paragraph of that
 // many kilobytes: the cost must grow with the paragraph, no faster.
 void typeInOneLongParagraph(benchmark::State& state)
@@ -723,6 +738,7 @@ BENCHMARK(saveScript)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillis
 BENCHMARK(openScript)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(openFiftyMegabytes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(typeInOneLongParagraph)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(openOneLongParagraph)->Arg(2048)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(openBigFish)->Unit(benchmark::kMillisecond);
 BENCHMARK(typeJournaled)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(typingWithSpelling)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);

@@ -338,8 +338,13 @@ Replay replayJournal(const std::string& journal, const std::string& copyBytes, S
         return replay;
     }
     if (journal.compare(0, header.size(), header) != 0) {
-        replay.problem = "it follows another copy than the one there";
-        return replay;
+        // A copy of the size the journal names but other bytes was damaged since (a flipped
+        // bit): its entries still go on where they find their paragraphs as they left them.
+        replay.copyDamaged = journal.compare(0, header.size() - 4, header, 0, header.size() - 4) == 0;
+        if (!replay.copyDamaged) {
+            replay.problem = "it follows another copy than the one there";
+            return replay;
+        }
     }
     for (std::size_t at = header.size(); at < journal.size();) {
         Reader frame{journal, at, journal.size()};

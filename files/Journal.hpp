@@ -40,6 +40,7 @@ std::string journalEntries(const Script& script, const ScriptEdit& edit, bool un
 struct Replay {
     std::size_t applied = 0; // entries
     bool cutShort = false;   // it ended in an entry cut short or failing its check
+    bool copyDamaged = false; // the copy is of the size the journal follows, not its bytes
     std::string problem;     // why none of it could be replayed; empty when it could
 };
 // Applies a journal's entries to the script read from the copy whose bytes are given, up

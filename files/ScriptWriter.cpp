@@ -263,7 +263,7 @@ bool writeScript(const Script& script, const fs::path& basePath, bool standalone
         std::string style;
         if (!readWholeFile("res/standalone.css", style)) {
             if (error)
-                *error = std::make_error_code(std::errc::no_such_file_or_directory);
+                *error = std::error_code(errno, std::generic_category()); // missing, unreadable, ...
             return false;
         }
         if (!writeFileAtomically(basePath.string() + ".css", style, error))

@@ -20,31 +20,32 @@ bool readWholeFile(const fs::path& path, std::string& bytes, std::string* why)
         return false;
     }
     struct stat status {};
-    bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (!ok && why)
-        *why = "not a regular file";
-    if (ok)
+    int failure = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : !S_ISREG(status.st_mode) ? EINVAL : 0;
+    if (failure && why)
+        *why = failure == EISDIR || failure == EINVAL ? "not a regular file" : failureReason(std::error_code(failure, std::generic_category()));
+    if (!failure)
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string read;
-    if (ok)
+    if (!failure)
         read.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[1 << 16];
-    while (ok) {
+    while (!failure) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
             break;
         if (n < 0 && errno != EINTR) {
+            failure = errno;
             if (why)
-                *why = failureReason(std::error_code(errno, std::generic_category()));
-            ok = false;
-        }
-        else if (n > 0)
+                *why = failureReason(std::error_code(failure, std::generic_category()));
+        } else if (n > 0) {
             read.append(buffer, static_cast<std::size_t>(n));
+        }
     }
     ::close(fd);
-    if (ok)
+    if (!failure)
         bytes = std::move(read);
-    return ok;
+    errno = failure;
+    return !failure;
 }
 
 fs::path throughLinks(const fs::path& path)

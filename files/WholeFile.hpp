@@ -10,6 +10,7 @@
 // Reads a regular file whole; false for a folder, a FIFO, a device or a socket (at once,
 // never waiting on one) and for a missing or unreadable file, with `why` (when given)
 // saying so in a few words: "not a regular file", "no such file or directory", ...
+// (and errno: EISDIR or EINVAL for what is not a regular file).
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string* why = nullptr);
 
 // The name every temporary file of a write begins with.

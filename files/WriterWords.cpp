@@ -4,6 +4,7 @@
 #include "files/WholeFile.hpp"
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 bool isWord(const std::string& line)
@@ -19,7 +20,15 @@ WriterWords readWriterWords(const std::filesystem::path& path)
     if (!std::filesystem::exists(path, error))
         return read;
     std::string bytes, why;
-    if (!readWholeFile(path, bytes, &why)) {
+    if (const auto size = std::filesystem::file_size(path, error); !error && size > largestWriterWords) {
+        // Words enough for any writer; more would hold the window for seconds at a start.
+        std::ifstream file(path, std::ios::binary);
+        bytes.resize(largestWriterWords);
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(file.gcount()));
+        bytes.resize(bytes.rfind('\n') + 1); // the last whole line
+        read.damage = "larger than 1 MB";
+    } else if (!readWholeFile(path, bytes, &why)) {
         read.damage = why;
         return read;
     }

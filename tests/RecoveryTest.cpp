@@ -208,23 +208,49 @@ TEST_F(RecoveryTest, UnsavedWorkIsReadableByItsOwnerAlone)
     umask(was);
 }
 
-// The journal's whole entries come back, and the writer is told that the rest did not.
+// The journal's whole entries come back, and the writer is told that the rest did not;
+// a copy damaged since it was written still takes the edits that fit it, and a copy
+// without its journal says so.
 TEST_F(RecoveryTest, AJournalCutShortGivesBackItsWholeEntriesAndSaysSo)
 {
     named("act1");
-    type(" ");
-    app->tick(App::Clock::now() + 1h); // the copy
-    type("two");                       // into its journal
-    app.reset();
-    ASSERT_EQ(copies().size(), 1u);
-    const std::string id = copies()[0].id;
-    const std::string journal = readBytes(journalFile(id));
-    writeBytes(journalFile(id), journal.substr(0, journal.size() - 2));
-    app = std::make_unique<App>(desktop.platform());
-    ASSERT_TRUE(app->files().open({OpenChoice::Kind::Recovered, id}));
-    EXPECT_EQ(currentParagraph().text, "int. hall tw");
-    EXPECT_EQ(app->footLine(), "The journal of the recovered copy is damaged after 2 edits: those are recovered");
-    EXPECT_EQ(copy()->paragraphs[0].text, "INT. HALL TW") << "a new copy holds them";
+    struct Row {
+        std::function<void(const std::string& id)> damage;
+        const char* text;
+        const char* said;
+    };
+    const Row rows[] = {
+        {[](const std::string& id) { writeBytes(journalFile(id), readBytes(journalFile(id)).substr(0, readBytes(journalFile(id)).size() - 2)); },
+         "INT. HALL tw", "The journal of the recovered copy is damaged after 2 edits: those are recovered"},
+        {[](const std::string& id) {
+             std::string bytes = readBytes(recoveryFile(id));
+             bytes[bytes.find("Title here")] ^= 0x20; // a flipped bit in a letter
+             writeBytes(recoveryFile(id), bytes);
+         },
+         "INT. HALL two", "The recovered copy was damaged since it was written: the 3 edits of its journal that fit it are recovered"},
+        {[](const std::string& id) { fs::remove(journalFile(id)); }, "INT. HALL ",
+         "The recovered copy has no journal: it opens as it was last written"},
+    };
+    for (const Row& row : rows) {
+        app = std::make_unique<App>(desktop.platform());
+        app->files().fileList.setOpen(false);
+        ASSERT_TRUE(openScript("act1"));
+        control(sf::Keyboard::End);
+        type(" ");
+        app->tick(App::Clock::now() + 1h); // the copy
+        type("two");                       // into its journal
+        app.reset();
+        ASSERT_EQ(copies().size(), 1u);
+        const std::string id = copies()[0].id;
+        row.damage(id);
+        app = std::make_unique<App>(desktop.platform());
+        ASSERT_TRUE(app->files().open({OpenChoice::Kind::Recovered, id}));
+        EXPECT_EQ(currentParagraph().text.toAnsiString(), row.text);
+        EXPECT_EQ(app->footLine(), row.said);
+        EXPECT_EQ(copy()->paragraphs[0].text.toAnsiString(), shownText(Scene, row.text).toAnsiString()) << "a new copy holds them";
+        app.reset();
+        fs::remove_all("user/.recovery");
+    }
 }
 
 // An older file's paragraph of no kind, typed into after the copy, comes back whole from
@@ -497,6 +523,15 @@ TEST_F(RecoveryTest, BrokenRecoveryAndBackupFoldersAreSaidUntilTheyWorkAgain)
     type("y");
     app->tick(App::Clock::now() + 2h);
     EXPECT_EQ(app->footLine(), "");
+    control(sf::Keyboard::S);
+    fs::remove_all("user/.recovery");
+    writeBytes("user/.recovery", "");
+    type("x");
+    app->tick(App::Clock::now() + 3h);
+    ASSERT_EQ(app->footLine(), "Recovery copies cannot be written: not a directory");
+    control(sf::Keyboard::S); // saved: no copy is wanted, whether one can be written or not
+    EXPECT_EQ(app->footLine(), "");
+    fs::remove("user/.recovery");
 
     fs::remove_all("user/.backup");
     writeBytes("user/.backup", "a file where the folder should be");

@@ -147,10 +147,16 @@ TEST_F(ScriptWriterTest, AStandAlonePageAsksBeforeReplacingAndCarriesItsStyleShe
     EXPECT_EQ(readBytes("exports/act1.css"), readBytes("res/standalone.css"));
 }
 
+// The failure says why the style sheet could not be read, whatever it is.
 TEST_F(ScriptWriterTest, AMissingStyleSheetFailsAStandAloneWriteCleanly)
 {
     fs::remove("res/standalone.css");
-    EXPECT_FALSE(writeScript(lines("t"), "lost", true));
+    std::error_code error;
+    EXPECT_FALSE(writeScript(lines("t"), "lost", true, {}, &error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+    fs::create_directory("res/standalone.css");
+    EXPECT_FALSE(writeScript(lines("t"), "lost", true, {}, &error));
+    EXPECT_EQ(error, std::errc::is_a_directory);
     EXPECT_FALSE(fs::exists("lost.html"));
     EXPECT_FALSE(fs::exists("lost.css"));
 }

@@ -29,6 +29,15 @@ TEST(WriterWordsTest, TheFileIsReadForgivinglyAndWrittenSorted)
         makeWritable("user");
         EXPECT_EQ(readWriterWords(file).words, (std::vector<std::string>{"Ahab", "Queequeg"})) << "the file as it was";
     }
+    std::string many;
+    while (many.size() < (1u << 20) - 7)
+        many += "Ahab\n";
+    writeBytes(file, many + "Queequeg\nIshmael\n"); // its first MB ends inside "Queequeg"
+    const WriterWords large = readWriterWords(file);
+    EXPECT_EQ(large.words.size(), 209714u);
+    EXPECT_EQ(large.words.back(), "Ahab");
+    EXPECT_EQ(large.damage, "larger than 1 MB");
+
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(folder);
 }
