@@ -67,9 +67,8 @@ TEST(JournalTest, AJournalIsReplayedUpToItsFirstBadEntry)
     damaged[journalHeader(copyBytes).size() + parts[0].size() + 9] ^= 1; // a letter of the second entry
     std::string misspoken = all;
     misspoken[misspoken.find(std::string(".\0\0\0", 4))] = '?'; // "Rain?" to "Rain!" in the first entry: well formed, but not what was there
-    // An entry framed and checked as written, with a byte more than its kind holds.
-    auto longer = [](const std::string& entry) {
-        const std::string payload = entry.substr(4, entry.size() - 8) + "!";
+    // A payload framed and checked as the writer frames one.
+    auto frame = [](const std::string& payload) {
         const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())));
         std::string out;
         for (const std::uint32_t value : {static_cast<std::uint32_t>(payload.size()), crc}) {
@@ -80,12 +79,14 @@ TEST(JournalTest, AJournalIsReplayedUpToItsFirstBadEntry)
         }
         return out;
     };
+    auto longer = [&](const std::string& entry) { return frame(entry.substr(4, entry.size() - 8) + "!"); }; // a byte more than its kind holds
     Production locked;
     locked.numbersLocked = true;
     const std::vector<Row> rows{
         {all.substr(0, all.size() - 3), 4, true, ""},
         {joined({longer(journalEntry(locked))}, 1), 0, true, ""},
         {joined({longer(journalEntry(TitleLines{}))}, 1), 0, true, ""},
+        {joined({frame(std::string("P\0\0\1\0\0\0", 7))}, 1), 0, true, ""}, // one revision set, and none there
         {damaged, 1, true, ""},
         {misspoken, 0, true, ""},
         {joined({parts[1]}, 1), 0, true, ""}, // an edit that does not fit the copy

@@ -111,6 +111,8 @@ TEST(PrintPages, BlankLinesBetweenElementsAndTwoBeforeAHeading)
     EXPECT_EQ(shown(paginate(script, PrintLayout::classic).pages[0]),
               (std::vector<std::string>{"1.5 Dust.", "", "1.5 *INT. HALL - DAY", "", "3.7 BOB", "3.1 (quietly)",
                                         "2.5 Hello.", "", "1.5 He goes."}));
+    script.paragraphs = {{Directorial, "Dust."}, {Directorial, ""}, {None, ""}, {Directorial, "Go."}}; // empty ones take a line
+    EXPECT_EQ(shown(paginate(script).pages[0]), (std::vector<std::string>{"1.5 Dust.", "", "", "", "", "", "1.5 Go."}));
 }
 
 // 54 lines to a page; what may not end a page goes over with what follows.
@@ -286,6 +288,8 @@ TEST(PrintPages, APageBreakBeginsANewPageAndNeverAnEmptyOne)
     EXPECT_EQ(shown(pagination.pages[1]), (std::vector<std::string>{"1.5 Two."}));
     EXPECT_EQ(pagination.pageOf[4], 1u);
     EXPECT_EQ(pagination.pageStarts, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{4, 0}}));
+    script.paragraphs = {{PageBreak, ""}};
+    EXPECT_EQ(paginate(script).pages.size(), 1u) << "a script that prints nothing has its one page";
 }
 
 namespace {
