@@ -1,13 +1,17 @@
 #include "app/CrashRecovery.hpp"
 
+#include "files/UserFolder.hpp"
 #include "files/WholeFile.hpp"
 
 #include <filesystem>
 
 namespace {
-constexpr std::size_t journalLength = 1000;   // entries before a new copy is due
-constexpr std::size_t journalBytes = 1u << 20; // bytes a journal may reach before it outgrows its copy
-}
+constexpr std::size_t journalLength = 1000;    // entries before a new copy is due
+constexpr std::size_t journalBytes = 1u << 20;  // bytes a journal may reach before it outgrows its copy
+constexpr std::chrono::seconds lookEvery{1};    // at the copy, to notice it removed
+} // namespace
+
+namespace fs = std::filesystem;
 
 CrashRecovery::CrashRecovery(Document& document, Status& status, std::function<std::string()> scriptName,
                              std::size_t largestEntry)
@@ -61,8 +65,30 @@ void CrashRecovery::afterEvent(bool atOnce, Clock::time_point now)
     tick(now);
 }
 
+std::optional<CrashRecovery::Clock::time_point> CrashRecovery::due() const
+{
+    if (m_id.empty())
+        return m_due;
+    return m_due ? std::min(*m_due, m_nextLook) : m_nextLook;
+}
+
+void CrashRecovery::lookAtCopy(Clock::time_point now)
+{
+    m_nextLook = now + lookEvery;
+    std::error_code error;
+    if (fs::exists(recoveryFile(m_id), error) || error)
+        return;
+    m_status.notice = fs::exists(userFolder, error) ? "The recovery copy was removed while the script was open: it is written again"
+                                                    : "The folder " + userFolder.string() +
+                                                          " was removed while the script was open: it is made again, with a recovery copy";
+    m_status.changed = true;
+    writeNow(now);
+}
+
 void CrashRecovery::tick(Clock::time_point now)
 {
+    if (!m_id.empty() && now >= m_nextLook)
+        lookAtCopy(now);
     const std::string failed = m_journal.takeProblem();
     if (!failed.empty()) { // said until a copy holds the work again
         m_status.recoveryProblem = failed;
@@ -92,6 +118,7 @@ void CrashRecovery::writeNow(Clock::time_point now)
     std::string bytes;
     const bool written = writeRecovery(m_document.script(), m_id, &error, &bytes);
     if (written) {
+        m_nextLook = now + lookEvery;
         m_journal.begin(journalFile(m_id), journalHeader(bytes));
         m_copySize = bytes.size();
     }
@@ -131,7 +158,6 @@ bool CrashRecovery::claim(const std::string& id)
 
 std::string CrashRecovery::replay(const std::string& id, Script& script)
 {
-    namespace fs = std::filesystem;
     std::string journal, copy;
     if (!readWholeFile(recoveryFile(id), copy))
         return {};

@@ -6,7 +6,8 @@
 // or outgrows its copy and `delay` has passed, at once when the window loses the focus or
 // an edit is too large for the journal, and within `delay` of a change while the journal
 // cannot be written. Saving, quitting without saving and
-// opening another script remove them. The copies other programs left behind are offered
+// opening another script remove them; one removed behind the program's back (the user
+// folder with it) is written again within a second. The copies other programs left behind are offered
 // by the file list; this program holds its own with a lock.
 
 #include "app/Status.hpp"
@@ -38,7 +39,8 @@ public:
     void afterEvent(bool atOnce, Clock::time_point now);
     // Work due at a moment: the copy, and what the journal's thread has to say.
     void tick(Clock::time_point now);
-    std::optional<Clock::time_point> due() const { return m_due; }
+    // When tick wants to run: a copy due, or, while a copy is kept, the next look at it.
+    std::optional<Clock::time_point> due() const;
     // Writes the copy now (before a desktop dialog holds the thread), when it is behind.
     void writeIfBehind(Clock::time_point now);
     // Drops the copy: its changes are given up or saved.
@@ -62,6 +64,8 @@ private:
     // A copy given up, and its journal, which the journal's thread may be making still.
     void remove(const std::string& id);
     void writeNow(Clock::time_point now);
+    // A copy removed behind the program's back (the user folder with it) is written again.
+    void lookAtCopy(Clock::time_point now);
 
     const Document& m_document;
     Status& m_status;
@@ -71,6 +75,7 @@ private:
     std::optional<Clock::time_point> m_due; // when the next copy is to be written
     bool m_stale = false;                   // changes the copy does not hold yet
     Clock::time_point m_lastWrite;
+    Clock::time_point m_nextLook; // at the copy, once a second while there is one
     std::size_t m_copySize = 0; // bytes
     std::size_t m_largestEntry; // bytes
     JournalWriter m_journal; // the edits since the copy, durable within a second

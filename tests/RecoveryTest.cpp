@@ -33,6 +33,28 @@ protected:
     }
 };
 
+// The user folder removed under unsaved work is noticed within a second and made again
+// with a fresh copy, whose journal goes on.
+TEST_F(RecoveryTest, TheUserFolderRemovedIsMadeAgainWithAFreshCopy)
+{
+    named("act1");
+    type("x");
+    const App::Clock::time_point copied = App::Clock::now() + 1h;
+    app->tick(copied);
+    app->recovery().journal().flush();
+    fs::remove_all("user");
+    EXPECT_EQ(app->recovery().due(), copied + 1s);
+    app->tick(copied + 1s);
+    EXPECT_EQ(app->footLine(), "The folder user was removed while the script was open: it is made again, with a recovery copy");
+    type("y");
+    app->recovery().journal().flush();
+    ASSERT_EQ(copies().size(), 1u);
+    Script replayed = *copy();
+    const std::string id = copies()[0].id;
+    EXPECT_EQ(replayJournal(readBytes(journalFile(id)), readBytes(recoveryFile(id)), replayed).applied, 1u);
+    EXPECT_EQ(replayed.paragraphs[0].text, "int. hallxy");
+}
+
 // An edit too large for the journal is kept by a new copy at once, a journal grown past
 // its copy (and a megabyte) by one after the usual delay.
 TEST_F(RecoveryTest, ALargeEditOrALongJournalIsKeptByANewCopy)
