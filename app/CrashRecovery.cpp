@@ -67,7 +67,7 @@ void CrashRecovery::afterEvent(bool atOnce, Clock::time_point now)
 
 std::optional<CrashRecovery::Clock::time_point> CrashRecovery::due() const
 {
-    if (m_id.empty())
+    if (!m_copyWritten)
         return m_due;
     return m_due ? std::min(*m_due, m_nextLook) : m_nextLook;
 }
@@ -87,7 +87,7 @@ void CrashRecovery::lookAtCopy(Clock::time_point now)
 
 void CrashRecovery::tick(Clock::time_point now)
 {
-    if (!m_id.empty() && now >= m_nextLook)
+    if (m_copyWritten && now >= m_nextLook)
         lookAtCopy(now);
     const std::string failed = m_journal.takeProblem();
     if (!failed.empty()) { // said until a copy holds the work again
@@ -117,6 +117,7 @@ void CrashRecovery::writeNow(Clock::time_point now)
     std::error_code error;
     std::string bytes;
     const bool written = writeRecovery(m_document.script(), m_id, &error, &bytes);
+    m_copyWritten = written;
     if (written) {
         m_nextLook = now + lookEvery;
         m_journal.begin(journalFile(m_id), journalHeader(bytes));
@@ -138,6 +139,7 @@ void CrashRecovery::discard()
         remove(m_id);
     m_lock.release();
     m_id.clear();
+    m_copyWritten = false;
     m_due.reset();
     m_stale = false;
 }
@@ -182,6 +184,7 @@ std::string CrashRecovery::replay(const std::string& id, Script& script)
 void CrashRecovery::opened(const std::string& copy, bool older, Clock::time_point now)
 {
     const std::string given = std::exchange(m_id, copy); // the copy of the changes given up
+    m_copyWritten = false;
     if (!given.empty() && given != copy)
         remove(given);
     if (copy.empty()) {

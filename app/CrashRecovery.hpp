@@ -75,6 +75,7 @@ private:
     std::optional<Clock::time_point> m_due; // when the next copy is to be written
     bool m_stale = false;                   // changes the copy does not hold yet
     Clock::time_point m_lastWrite;
+    bool m_copyWritten = false;   // the copy m_id stands in the folder, as far as the program knows
     Clock::time_point m_nextLook; // at the copy, once a second while there is one
     std::size_t m_copySize = 0; // bytes
     std::size_t m_largestEntry; // bytes

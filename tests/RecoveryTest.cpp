@@ -74,14 +74,14 @@ TEST_F(RecoveryTest, ALargeEditOrALongJournalIsKeptByANewCopy)
     paste(100'000); // 400 kB as letters of four bytes
     recovery.afterEvent(false, start + 1s);
     EXPECT_EQ(copy()->paragraphs[0].text.getSize(), 100'006u);
-    EXPECT_FALSE(recovery.due());
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         paste(50'000);
         recovery.afterEvent(false, start + 2s);
-        EXPECT_EQ(recovery.due().has_value(), i == 5) << i;
     }
-    EXPECT_EQ(recovery.journal().entries(), 6u);
-    recovery.tick(start + 6s);
+    recovery.tick(start + 7s);
+    EXPECT_EQ(recovery.journal().entries(), 5u) << "just under a megabyte: the journal goes on";
+    paste(50'000);
+    recovery.afterEvent(false, start + 7s);
     EXPECT_EQ(recovery.journal().entries(), 0u);
     EXPECT_EQ(copy()->paragraphs[0].text.getSize(), 400'006u);
     recovery.discard();
@@ -96,8 +96,8 @@ TEST_F(RecoveryTest, ACopyFollowsTheWorkAtMostFiveSecondsBehind)
     app->tick(written);
     ASSERT_TRUE(copy());
     EXPECT_EQ(copy()->paragraphs[0].text, "INT. HALLW");
-    type("x"); // the journal holds it: no copy is due
-    EXPECT_FALSE(app->recovery().due());
+    type("x"); // the journal holds it: no copy is due, only a look at this one
+    EXPECT_EQ(app->recovery().due(), written + 1s);
     app->tick(written + 1h);
     EXPECT_EQ(copy()->paragraphs[0].text, "INT. HALLW");
     app->recovery().journal().flush();
