@@ -142,6 +142,9 @@ void CrashRecovery::discard()
     m_copyWritten = false;
     m_due.reset();
     m_stale = false;
+    // The first change after a save gets its copy at once: costing no more than the save
+    // did, and leaving no seconds of typing without a copy and journal.
+    m_lastWrite = Clock::time_point{};
 }
 
 std::vector<RecoveredCopy> CrashRecovery::rows() const

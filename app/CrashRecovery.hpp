@@ -1,14 +1,14 @@
 #pragma once
 // Recovery copies of unsaved work. While the script has unsaved changes a copy of it is
 // kept in the recovery folder, with a journal of the edits made since it was written:
-// the first change writes a copy, and each edit goes into the journal, durable within a
-// second. A new copy (and journal) follows once the journal holds journalLength entries
-// or outgrows its copy and `delay` has passed, at once when the window loses the focus or
-// an edit is too large for the journal, and within `delay` of a change while the journal
-// cannot be written. Saving, quitting without saving and
+// the first change (after a save too) writes a copy at once, and each edit goes into the
+// journal, durable within a second. A new copy (and journal) follows once the journal
+// holds journalLength entries or outgrows its copy and `delay` has passed, at once when
+// the window loses the focus or an edit is too large for the journal, and within `delay`
+// of a change while the journal cannot be written. Saving, quitting without saving and
 // opening another script remove them; one removed behind the program's back (the user
-// folder with it) is written again within a second. The copies other programs left behind are offered
-// by the file list; this program holds its own with a lock.
+// folder with it) is written again within a second. The copies other programs left
+// behind are offered by the file list; this program holds its own with a lock.
 
 #include "app/Status.hpp"
 #include "document/Document.hpp"
@@ -35,7 +35,8 @@ public:
     void replaced(const Document& document) override;
 
     // After every event: a change makes a copy due, no sooner than `delay` after the last
-    // one was written; losing the focus (`now` at once) writes it at once; a saved script has none.
+    // one was written (since a save, at once); losing the focus (`now` at once) writes it
+    // at once; a saved script has none.
     void afterEvent(bool atOnce, Clock::time_point now);
     // Work due at a moment: the copy, and what the journal's thread has to say.
     void tick(Clock::time_point now);
