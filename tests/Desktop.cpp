@@ -259,3 +259,24 @@ void DesktopTest::TearDown()
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(folder);
 }
+
+// Fills in the desktop's save dialog: a filter other than the first, then the path.
+void answerSaveDialog(const std::string& path, int filter)
+{
+    const std::string dialog = windowNamed("Export script");
+    ASSERT_FALSE(dialog.empty()) << "the save dialog did not open";
+    focusWindow(dialog);
+    if (filter != ExportFilter::pdfLetter) {
+        const sf::Image closed = screenshot();
+        clickAt(962, 752); // the filter menu at the dialog's foot
+        const sf::Image menu = screenWhen([&](const sf::Image& now) { return differ(now, closed); });
+        clickAt(950, 755 + 29 * (filter - 1)); // its entries, 29 pixels apart
+        screenWhen([&](const sf::Image& now) { return differ(now, menu); });
+        focusWindow(dialog);
+        clickAt(500, 26); // the name field
+    }
+    keys("ctrl+a");
+    typeText(path);
+    keys("Return");
+    ASSERT_TRUE(eventually([] { return windowNamed("Export script", 100ms).empty(); }));
+}

@@ -5,6 +5,7 @@
 // retried, never fatal.
 
 #include "TestSupport.hpp"
+#include "platform/Platform.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -46,6 +47,8 @@ void focusWindow(const std::string& id);
 // one when not given).
 void controlKey(const std::string& key, const std::string& window = "");
 bool unsavedLabelShown(const sf::Image& image);
+// Fills in the desktop's save dialog: a filter other than the first, then the path.
+void answerSaveDialog(const std::string& path, int filter = ExportFilter::pdfLetter);
 // The screen once it has stopped changing: what the program draws after the input sent.
 sf::Image screenshot();
 // Screenshots until one shows what is asked; the last one. The test fails when none did.

@@ -152,6 +152,12 @@ TEST(JournalTest, TheWriterBatchesEntriesAndSaysWhatFails)
         writer.end(true);
         writer.flush();
         EXPECT_FALSE(fs::exists("user/.recovery/a.journal"));
+        writer.begin("user/.recovery/c.journal", journalHeader(copyBytes));
+        writer.flush();
+        writer.end(false); // kept for the copy of a script replaced
+        writer.end(true);  // nothing more to end
+        writer.flush();
+        EXPECT_TRUE(fs::exists("user/.recovery/c.journal"));
     }
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(folder);
@@ -268,7 +274,7 @@ TEST(JournalTest, EditsInALongParagraphKeepOnlyTheirLetters)
     Script replayed = copy;
     EXPECT_EQ(replayJournal(journaling.journal, copyBytes, replayed).applied, 24u);
     EXPECT_EQ(replayed, document.script());
-    EXPECT_LT(journaling.journal.size(), 8'000u) << "bytes";
+    EXPECT_LT(journaling.journal.size(), 2'000u) << "bytes: some 80 an edit, whatever the paragraph's length";
 }
 
 TEST(JournalTest, ReplayedAtAnyCutTheJournalGivesTheScriptAsOfItsLastWholeEntry)

@@ -157,30 +157,54 @@ TEST_F(KillTest, FiftyKillsLoseNothingButTheLastSecondsOfTyping)
     }
 }
 
-// Killed while typing, the work comes back from the copy and its journal whole up to at
-// most the last second: the loss is the time from the first word sent but not recovered
-// to the kill.
-TEST_F(KillTest, TwentyKillsWhileTypingLoseAtMostTheLastSecond)
+// Killed while typing, saving and exporting, the work comes back from the saved file or
+// the copy and its journal whole up to at most the last second: the loss is the time from
+// the first word sent but not recovered to the kill. The next start leaves no temporary
+// of the killed program behind.
+TEST_F(KillTest, TwentyKillsWhileTypingSavingAndExportingLoseAtMostTheLastSecond)
 {
     ASSERT_TRUE(writeScript(longScript(), "user/long", false));
+    fs::create_directory("out");
     std::mt19937 random(20261209);
     double worst = 0, total = 0;
+    pid_t killed = -1;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Program program;
         openLong(program);
+        // A temporary beside a script, a copy or an export names its program: the killed
+        // one's are gone once the next has started.
+        for (const fs::path& place : {fs::path("user"), recoveryFolder, fs::path("user/.export"), fs::path("out")}) {
+            std::error_code none; // a folder not made yet holds nothing
+            for (const auto& entry : fs::directory_iterator(place, none)) {
+                EXPECT_TRUE(killed < 0 || entry.path().filename().string().find(std::to_string(killed)) == std::string::npos)
+                    << entry.path();
+            }
+        }
 
-        std::string typed = toUtf8(lastText);
+        std::string typed = lastParagraph("user/long.html");
         States states;
-        typeFor(std::chrono::milliseconds(1000 + random() % 1500), "k" + std::to_string(round), typed, states);
+        const auto saveNowAndThen = [&] {
+            if (random() % 8 == 0)
+                sh("xdotool key ctrl+s");
+        };
+        typeFor(std::chrono::milliseconds(1000 + random() % 1500), "k" + std::to_string(round), typed, states, saveNowAndThen);
+        if (round % 3 == 1) { // an export under way, typing going on
+            controlKey("e");
+            answerSaveDialog((folder / "out" / ("long" + std::to_string(round))).string());
+            typeFor(std::chrono::milliseconds(500 + random() % 1000), "e" + std::to_string(round), typed, states);
+        }
         if (random() % 4 == 0) // now and then a pause before the kill
             std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1500));
         const Clock::time_point killedAt = Clock::now();
+        killed = program.child;
         program.kill();
 
+        std::string text = lastParagraph("user/long.html");
         const std::vector<RecoveredCopy> copies = listRecoveries();
-        ASSERT_EQ(copies.size(), 1u);
-        const std::string text = recoveredLast(copies[0].id);
+        ASSERT_LE(copies.size(), 1u);
+        if (!copies.empty())
+            text = std::max(text, recoveredLast(copies[0].id), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
         EXPECT_EQ(typed.compare(0, text.size(), text), 0) << "not what was typed: " << text;
         double lost = 0;
         for (const auto& [when, state] : states)
@@ -191,6 +215,7 @@ TEST_F(KillTest, TwentyKillsWhileTypingLoseAtMostTheLastSecond)
         EXPECT_LE(lost, 1.0) << "recovered " << text;
         worst = std::max(worst, lost);
         total += lost;
+        ASSERT_TRUE(writeScript(longScript(), "user/long", false)); // each round from the script as it began
         fs::remove_all(recoveryFolder);
     }
     std::cout << "lost at worst " << worst << " s, on average " << total / 20 << " s\n";

@@ -241,6 +241,7 @@ TEST(ProductionTest, FilesKeepMarksLocksAndSets)
     setRevision(script.paragraphs[1], 5, 10, 1);
     script.paragraphs[1].pageStarts = {{0, "3"}, {5, "3A"}};
     EXPECT_EQ(parseScript(scriptHtml(script, false, "x")), script);
+    EXPECT_EQ(slice(script.paragraphs[1], 3, 11).pageStarts, (std::vector<PageStart>{{2, "3A"}})) << "the piece's own, from it";
 
     Script replayed("T", "A", {{Scene, "HALL"}, {Directorial, "Rain."}});
     const ScriptEdit edit{1, {replayed.paragraphs[1]}, {script.paragraphs[1]}, {}, {}, {}};
