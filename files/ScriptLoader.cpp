@@ -182,7 +182,8 @@ bool readTree(rapidxml::xml_document<>& document, Script& script)
             if (*kind != PageBreak && !readLetters(child, Plain, true, paragraph))
                 return false; // an element a paragraph cannot hold
             makeSingleLine(paragraph);
-            readData(child, paragraph);
+            if (attribute->next_attribute() || child->first_attribute() != attribute) // most hold their class alone
+                readData(child, paragraph);
             script.paragraphs.push_back(std::move(paragraph));
         }
     }

@@ -8,6 +8,7 @@
 #include "files/ScriptLock.hpp"
 #include "files/ScriptLoader.hpp"
 #include "files/ScriptWriter.hpp"
+#include "files/TextCodec.hpp"
 #include "files/UserFolder.hpp"
 
 #include <sys/stat.h>
@@ -301,6 +302,8 @@ TEST_F(RecoveryTest, ACopyOlderThanItsSavedScriptOpensUntitled)
     app->files().fileList.setOpen(false);
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_EQ(copies()[0].label().rfind("Recovered (older than the saved script): act1 (", 0), 0u);
+    const std::string row = toUtf8(app->files().fileList.entries[0].label.getString()), date = copies()[0].label().substr(45);
+    EXPECT_EQ(row, "Recover…t): act1" + date) << "too long for its row: the name and date stay";
     ASSERT_TRUE(app->files().open({OpenChoice::Kind::Recovered, copies()[0].id}));
     EXPECT_EQ(currentParagraph().text, "int. hall two");
     EXPECT_TRUE(app->files().untitled());

@@ -81,6 +81,17 @@ sf::String rowLabel(sf::String text, std::size_t rowChars)
     const std::size_t half = (rowChars - 1) / 2;
     return text.substring(0, half) + sf::String(sf::Uint32(0x2026)) + text.substring(text.getSize() - (rowChars - 1 - half));
 }
+
+// A recovered copy's row: its date stays whole, what comes before it is shortened in its
+// middle, so that the script's name (its end, at least) is always seen.
+sf::String recoveredLabel(const RecoveredCopy& copy, std::size_t rowChars)
+{
+    const sf::String whole = nameForDisplay(copy.label());
+    const std::size_t date = whole.getSize() - whole.find(" (", whole.find(": "));
+    if (whole.getSize() <= rowChars || date + 3 > rowChars)
+        return rowLabel(whole, rowChars);
+    return rowLabel(whole.substring(0, whole.getSize() - date), rowChars - date) + whole.substring(whole.getSize() - date);
+}
 } // namespace
 
 FileList::FileList(const sf::RenderTarget& window, const Faces& faces) : Group(window, faces, {0, 0, 1920, 1000})
@@ -109,9 +120,7 @@ void FileList::buildButtons()
         const OpenChoice opens = choice(e);
         std::string label = opens.name;
         std::string file;
-        if (opens.kind == OpenChoice::Kind::Recovered)
-            label = recovered[e].label();
-        else if (opens.kind == OpenChoice::Kind::Template)
+        if (opens.kind == OpenChoice::Kind::Template)
             label = "Empty";
         else if (opens.kind == OpenChoice::Kind::Script)
             file = scriptBase(opens.name) + ".html";
@@ -123,7 +132,9 @@ void FileList::buildButtons()
         if (opens.kind == OpenChoice::Kind::Fountain || opens.kind == OpenChoice::Kind::FinalDraft)
             file = scriptBase(opens.name) + (opens.kind == OpenChoice::Kind::Fountain ? ".fountain" : ".fdx");
         entries[e].bind(*window, view, faces);
-        entries[e].setup(rowLabel(nameForDisplay(label), file.empty() ? wholeRow : rowChars), 0, 0, 0, 0);
+        const bool copy = opens.kind == OpenChoice::Kind::Recovered;
+        entries[e].setup(copy ? recoveredLabel(recovered[e], wholeRow) : rowLabel(nameForDisplay(label), file.empty() ? wholeRow : rowChars), 0,
+                         0, 0, 0);
         if (faces.regular())
             saved[e].setFont(*faces.regular());
         saved[e].setCharacterSize(savedSize);
