@@ -321,6 +321,13 @@ sf::String singleLine(const sf::String& text)
 
 void makeSingleLine(Paragraph& paragraph)
 {
+    std::size_t first = 0; // the first letter it changes: most paragraphs have none
+    while (first < paragraph.text.getSize() && singleLineCharacter(paragraph.text, first) == static_cast<long>(paragraph.text[first]))
+        ++first;
+    if (first == paragraph.text.getSize()) {
+        tidy(paragraph);
+        return;
+    }
     std::basic_string<sf::Uint32> out;
     std::vector<std::uint8_t> styles, revisions;
     for (std::size_t i = 0; i < paragraph.text.getSize(); ++i)

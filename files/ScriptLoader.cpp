@@ -159,6 +159,11 @@ bool readTree(rapidxml::xml_document<>& document, Script& script)
         readKept(div, name, script);
     }
 
+    std::size_t divs = 0; // room for them all at once: a paragraph moved is a paragraph copied
+    for (const auto* container = firstPage->next_sibling(); container; container = container->next_sibling())
+        for (const auto* child = container->first_node(); child; child = child->next_sibling())
+            ++divs;
+    script.paragraphs.reserve(divs);
     for (const auto* container = firstPage->next_sibling(); container; container = container->next_sibling()) {
         if (container->type() == rapidxml::node_element && attributeOf(container, "class") == "Kept") {
             readForeign(container, script);
