@@ -176,7 +176,14 @@ std::optional<Script> ScriptFiles::read(const OpenChoice& choice, std::string& w
     why = "not a valid name";
     if (recovered ? name.find('/') != std::string::npos : !validScriptName(name))
         return std::nullopt;
-    std::optional<Script> loaded = imported(choice) ? readImport(choice, why, report) : loadScript(fileOf(choice), &why);
+    std::error_code error;
+    std::optional<Script> loaded;
+    if (imported(choice))
+        loaded = readImport(choice, why, report);
+    else if (!recovered && fs::file_size(fileOf(choice), error) > largestFdx && !error)
+        why = "larger than 50 MB"; // the imports' limit: a larger file would hold the window for seconds
+    else
+        loaded = loadScript(fileOf(choice), &why);
     if (loaded && recovered && !m_recovery.claim(name)) {
         why = "it is open in another window";
         return std::nullopt;

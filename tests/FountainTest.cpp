@@ -420,7 +420,7 @@ TEST_F(FountainInTheEditor, ImportOpensUntitledUnderItsStemAndExportReadsBack)
     EXPECT_EQ(desktop.overwriteQuestions, 1);
 }
 
-// Imports that would freeze the sheet are refused before they replace the work.
+// Imports (and script files) that would freeze the sheet are refused before they replace the work.
 TEST_F(FountainInTheEditor, AHugeParagraphOrFileIsRefusedAndSaid)
 {
     const std::pair<std::string, std::string> refused[] = {
@@ -432,6 +432,9 @@ TEST_F(FountainInTheEditor, AHugeParagraphOrFileIsRefusedAndSaid)
         EXPECT_FALSE(app->files().open({OpenChoice::Kind::Fountain, "huge"}));
         EXPECT_EQ(app->failure(), "Could not open user/huge.fountain: " + why);
     }
+    writeBytes("user/huge.html", std::string((50u << 20) + 1, ' '));
+    EXPECT_FALSE(app->files().open({OpenChoice::Kind::Script, "huge"}));
+    EXPECT_EQ(app->failure(), "Could not open user/huge.html: larger than 50 MB") << "a script file too";
     writeBytes("user/huge.fdx", "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>" + std::string(1u << 20, 'a') +
                                     "</Text></Paragraph></Content></FinalDraft>");
     EXPECT_TRUE(app->files().open({OpenChoice::Kind::FinalDraft, "huge"})) << "1 MB exactly is taken";
