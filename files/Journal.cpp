@@ -487,9 +487,10 @@ void JournalWriter::end(bool remove)
             return; // nothing to end: no thread woken for it
         m_beginPending = false;
         m_endPending = true;
-        if (remove)
+        if (remove) {
             m_removals.push_back(m_file);
-        m_pending.clear();
+            m_pending.clear();
+        } // else what is pending still goes into the journal kept
         m_keeping = false;
     }
     m_wake.notify_all();
@@ -595,10 +596,13 @@ void JournalWriter::switchJournal(std::unique_lock<std::mutex>& lock)
     const fs::path file = m_file;
     const std::string header = m_header;
     const std::vector<fs::path> removals = std::exchange(m_removals, {});
+    const std::string last = beginning ? std::string() : std::exchange(m_pending, {}); // a journal ended and kept: its last entries
     m_beginPending = m_endPending = false;
     m_busy = true;
     const int old = std::exchange(m_fd, -1);
     lock.unlock();
+    if (old >= 0 && !last.empty() && writeAll(m_write, old, last))
+        ::fdatasync(old);
     if (old >= 0)
         ::close(old);
     for (const fs::path& removed : removals) {

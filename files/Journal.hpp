@@ -63,7 +63,8 @@ public:
 
     // A new journal for a copy just written: it replaces the old one once it is on disk.
     void begin(const std::filesystem::path& file, const std::string& header);
-    // No journal any more: the script was replaced, or (`remove`) its work saved or given up.
+    // No journal any more: the script was replaced (what is pending still goes into it),
+    // or (`remove`) its work saved or given up.
     void end(bool remove);
     // A journal given up after its end: removed on the writer's thread, after whatever it
     // has still to do with it (its making may be under way).

@@ -87,6 +87,7 @@ TEST(JournalTest, AJournalIsReplayedUpToItsFirstBadEntry)
         {joined({longer(journalEntry(locked))}, 1), 0, true, ""},
         {joined({longer(journalEntry(TitleLines{}))}, 1), 0, true, ""},
         {joined({frame(std::string("P\0\0\1\0\0\0", 7))}, 1), 0, true, ""}, // one revision set, and none there
+        {joined({frame("")}, 1), 0, true, ""},                                  // an entry of nothing, checked
         {damaged, 1, true, ""},
         {misspoken, 0, true, ""},
         {joined({parts[1]}, 1), 0, true, ""}, // an edit that does not fit the copy

@@ -72,19 +72,27 @@ TEST_F(RecoveryTest, ALargeEditOrALongJournalIsKeptByANewCopy)
     const auto paste = [&](std::size_t letters) {
         document.replaceSelection({{Directorial, std::string(letters, 'a')}}, Action::Paste);
     };
-    paste(100'000); // 400 kB as letters of four bytes
+    document.type(U'y'); // into the journal
+    const std::string id = copies()[0].id;
+    fs::remove(recoveryFile(id));
+    fs::create_directories(recoveryFile(id) / "in the way"); // no copy can be written now
+    paste(100'000);                                          // 400 kB as letters of four bytes
     recovery.afterEvent(false, start + 1s);
-    EXPECT_EQ(copy()->paragraphs[0].text.getSize(), 100'006u);
+    recovery.journal().flush();
+    EXPECT_GT(fs::file_size(journalFile(id)), 20u) << "the journal of the edits before it stays";
+    fs::remove_all(recoveryFile(id));
+    recovery.afterEvent(false, start + 7s);
+    EXPECT_EQ(copy()->paragraphs[0].text.getSize(), 100'007u);
     for (int i = 0; i < 5; ++i) {
         paste(50'000);
-        recovery.afterEvent(false, start + 2s);
+        recovery.afterEvent(false, start + 8s);
     }
-    recovery.tick(start + 7s);
+    recovery.tick(start + 13s);
     EXPECT_EQ(recovery.journal().entries(), 5u) << "just under a megabyte: the journal goes on";
     paste(50'000);
-    recovery.afterEvent(false, start + 7s);
+    recovery.afterEvent(false, start + 13s);
     EXPECT_EQ(recovery.journal().entries(), 0u);
-    EXPECT_EQ(copy()->paragraphs[0].text.getSize(), 400'006u);
+    EXPECT_EQ(copy()->paragraphs[0].text.getSize(), 400'007u);
     recovery.discard();
 }
 
