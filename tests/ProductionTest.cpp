@@ -171,6 +171,14 @@ TEST(ProductionTest, LockedPagesOverflowOntoAPagesAndNeverPullTheNextOnesLines)
     const std::vector<PrintSheet> sheets = printSheets(document.script(), locked, usLetter);
     EXPECT_TRUE(hasLine(sheets[2], "2A.", 500.4f));
     EXPECT_TRUE(hasLine(sheets[4], "OMITTED", 280.8f));
+    for (int k = 0; k < 800; ++k) { // pages enough to go past 4Z
+        document.insertParagraph(Directorial);
+        document.type('x');
+    }
+    const std::vector<std::string> labels = paginate(document.script().paragraphs, true).labels;
+    const auto z = std::find(labels.begin(), labels.end(), "4Z");
+    ASSERT_TRUE(z != labels.end() && z + 1 != labels.end());
+    EXPECT_EQ(*(z + 1), "4AA");
 
     document.commit(Action::Production, unlockingPages(document.script()));
     EXPECT_TRUE(paginate(document.script().paragraphs, true).labels.empty());
