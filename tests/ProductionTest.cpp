@@ -190,6 +190,12 @@ TEST(ProductionTest, LockedPagesOverflowOntoAPagesAndNeverPullTheNextOnesLines)
     const Pagination spoken = paginate(talk, true);
     ASSERT_EQ(spoken.pages.size(), 2u);
     EXPECT_EQ(toUtf8(spoken.pages[1].lines.front().text), "BOB (CONT'D)");
+    talk[3].pageStarts.clear();
+    talk[1].pageStarts = {{0, "2"}}; // one between a cue and its speech: the cue again above it
+    const Pagination parted = paginate(talk, true);
+    ASSERT_EQ(parted.pages.size(), 2u);
+    EXPECT_EQ(toUtf8(parted.pages[0].lines.back().text), "(MORE)");
+    EXPECT_EQ(toUtf8(parted.pages[1].lines.front().text), "BOB (CONT'D)");
 
     // Pages locked inside paragraphs: a paragraph is on the page it begins on.
     std::string sentences;
