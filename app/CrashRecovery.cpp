@@ -130,7 +130,7 @@ void CrashRecovery::writeNow(Clock::time_point now)
         m_stale = false;
 }
 
-void CrashRecovery::discard()
+void CrashRecovery::discard(bool saved)
 {
     m_status.changed = m_status.changed || !m_status.recoveryProblem.empty();
     m_status.recoveryProblem.clear(); // no copy is wanted now: whatever kept one from being written
@@ -143,8 +143,10 @@ void CrashRecovery::discard()
     m_due.reset();
     m_stale = false;
     // The first change after a save gets its copy at once: costing no more than the save
-    // did, and leaving no seconds of typing without a copy and journal.
-    m_lastWrite = Clock::time_point{};
+    // did, and leaving no seconds of typing without a copy and journal. (Edits that only
+    // come back to the saved script keep the delay: no copy a keystroke.)
+    if (saved)
+        m_lastWrite = Clock::time_point{};
 }
 
 std::vector<RecoveredCopy> CrashRecovery::rows() const

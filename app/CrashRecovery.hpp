@@ -44,8 +44,8 @@ public:
     std::optional<Clock::time_point> due() const;
     // Writes the copy now (before a desktop dialog holds the thread), when it is behind.
     void writeIfBehind(Clock::time_point now);
-    // Drops the copy: its changes are given up or saved.
-    void discard();
+    // Drops the copy: its changes are given up or (`saved`) saved.
+    void discard(bool saved = false);
 
     // The copies programs that ended without saving left behind, newest first.
     std::vector<RecoveredCopy> rows() const;

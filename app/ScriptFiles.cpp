@@ -109,7 +109,7 @@ bool ScriptFiles::saveInto(const std::string& base)
     m_status.failure.clear();
     m_status.saveProblem.clear();
     m_document.markSaved();
-    m_recovery.discard();
+    m_recovery.discard(true);
     return true;
 }
 

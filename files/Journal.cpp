@@ -255,7 +255,14 @@ std::optional<LetterChange> letterChange(std::uint32_t at, const Paragraph& foun
         ++tail;
     LetterChange change{at, static_cast<std::uint32_t>(old), static_cast<std::uint32_t>(head),
                         slice(found, head, old - tail), slice(result, head, now - tail)};
-    if (!(found.foreign == result.foreign) || replaceLetters(found, change) != result)
+    if (!(found.foreign == result.foreign))
+        return std::nullopt;
+    // Plain letters of the same kind and flags on both sides (typing's common case): the
+    // letters are all that changed. Otherwise the change is put in and compared.
+    const auto bare = [](const Paragraph& p) { return p.styles.empty() && p.revisions.empty() && p.pageStarts.empty(); };
+    const bool plain = bare(found) && bare(result) && found.kind == result.kind && found.dual == result.dual &&
+                       found.continues == result.continues && found.level == result.level && found.number == result.number;
+    if (!plain && replaceLetters(found, change) != result)
         return std::nullopt;
     return change;
 }

@@ -201,6 +201,12 @@ TEST_F(RecoveryTest, RecoveredWorkIsSavedAndTheFirstCopyAfterASaveComesInTime)
     type("!");
     ASSERT_TRUE(copy()) << "at once";
     EXPECT_EQ(copy()->paragraphs[0].text.toAnsiString(), "INT. HALL TWO THREE!");
+    key(sf::Keyboard::BackSpace); // back to the saved script: no copy wanted
+    EXPECT_TRUE(copies().empty());
+    const App::Clock::time_point now = App::Clock::now();
+    type("?"); // a change again, but no save since the last copy: no copy a keystroke
+    ASSERT_TRUE(app->recovery().due());
+    EXPECT_GT(*app->recovery().due(), now + 4s);
 }
 
 // The unsaved work is its owner's alone: the recovery, backup and lock folders 0700, the
