@@ -114,13 +114,14 @@ Paragraph slice(const Paragraph& paragraph, std::size_t from, std::size_t to)
 void append(Paragraph& paragraph, const Paragraph& piece)
 {
     const std::size_t size = paragraph.text.getSize();
-    if (!piece.revisions.empty() && paragraph.revisions.empty())
+    const bool marked = !piece.revisions.empty() || !paragraph.revisions.empty(); // an empty paragraph's marks too
+    if (marked)
         paragraph.revisions.resize(size, 0);
-    if (piece.styled() || paragraph.styled() || !paragraph.revisions.empty()) {
+    if (piece.styled() || paragraph.styled() || marked) {
         spell(paragraph);
         for (std::size_t i = 0; i < piece.text.getSize(); ++i) {
             paragraph.styles.push_back(piece.styleAt(i));
-            if (!paragraph.revisions.empty())
+            if (marked)
                 paragraph.revisions.push_back(piece.revisionAt(i));
         }
     }

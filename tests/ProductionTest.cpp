@@ -256,6 +256,9 @@ TEST(ProductionTest, FilesKeepMarksLocksAndSets)
     script.paragraphs[1].pageStarts = {{0, "3"}, {5, "3A"}};
     EXPECT_EQ(parseScript(scriptHtml(script, false, "x")), script);
     EXPECT_EQ(slice(script.paragraphs[1], 3, 11).pageStarts, (std::vector<PageStart>{{2, "3A"}})) << "the piece's own, from it";
+    Paragraph joined{Directorial, ""};
+    append(joined, slice(script.paragraphs[1], 3, 7));
+    EXPECT_EQ(joined.revisions, (std::vector<std::uint8_t>{0, 0, 1, 1})) << "marks put after nothing stay";
 
     Script replayed("T", "A", {{Scene, "HALL"}, {Directorial, "Rain."}});
     const ScriptEdit edit{1, {replayed.paragraphs[1]}, {script.paragraphs[1]}, {}, {}, {}};
