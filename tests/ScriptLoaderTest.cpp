@@ -48,11 +48,12 @@ TEST_F(ScriptLoaderTest, ReadsKindsAndTextsAndSkipsSceneNumbers)
 
 TEST_F(ScriptLoaderTest, LineEndsAndAByteOrderMarkDoNotMatter)
 {
-    std::string crlf = head + "\t\t<div class=\"Speech\">\nhi</div>\n" + tail;
+    std::string crlf = head + "\t\t<div class=\"Speech\">\tyo</div><div class=\"Speech\">\nhi</div>\n" + tail;
     for (std::size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2)
         crlf.insert(at, "\r");
     ASSERT_TRUE(parse("\xEF\xBB\xBF" + crlf));
     EXPECT_EQ(contents().back().second, " hi") << "a line break in a paragraph is a space, CR LF too";
+    EXPECT_EQ(contents()[contents().size() - 2].second, " yo") << "a tab too, first of all";
     EXPECT_EQ(title, "T");
 }
 
