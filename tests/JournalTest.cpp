@@ -181,6 +181,12 @@ TEST(JournalTest, AnEditOfEveryKindIsReplayed)
         EXPECT_EQ(script.paragraphs[1], after) << kind.file;
         EXPECT_EQ(script.paragraphs[1].foreign, after.foreign) << kind.file;
     }
+    Paragraph act{Section, "Act"}, deeper = act; // a plain paragraph whose depth alone changes
+    act.level = 1;
+    deeper.level = 2;
+    Script script("T", "A", {{Scene, "HALL"}, act});
+    EXPECT_EQ(replayJournal(journalHeader(copyBytes) + journalEntry({1, {act}, {deeper}, {}, {}, {}}, false), copyBytes, script).applied, 1u);
+    EXPECT_EQ(script.paragraphs[1].level, 2);
 }
 
 // Two orderings of the writer's thread: a write to the old journal that fails after a new
