@@ -620,13 +620,14 @@ void JournalWriter::switchJournal(std::unique_lock<std::mutex>& lock)
     const int fd = beginning ? openJournal(file, header, failure) : -1;
     lock.lock();
     m_busy = false;
-    if (m_beginPending || m_endPending || !beginning) {
+    if (!beginning || m_beginPending) {
         if (fd >= 0)
-            ::close(fd); // another came meanwhile
+            ::close(fd); // a newer journal came meanwhile
     } else if (!failure.empty()) {
-        fail(failure);
+        if (!m_endPending)
+            fail(failure);
     } else {
-        m_fd = fd;
+        m_fd = fd; // an end that came meanwhile writes what waits into it, or removes it
     }
     m_done.notify_all();
 }
