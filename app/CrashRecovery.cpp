@@ -40,6 +40,7 @@ void CrashRecovery::edited(const Document& document, const Change& change)
 void CrashRecovery::replaced(const Document&)
 {
     m_journal.end(false);
+    m_copyWritten = false; // the copy is of the script replaced: no look at it for this one
     m_due.reset();
     m_stale = false;
 }
